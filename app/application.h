@@ -1,0 +1,17 @@
+// Application set-up shared by the program and the start-up benchmark: style, German
+// translations, image limits, and the five windows created in their order.
+#pragma once
+
+#include "platform/formregistry.h"
+#include "platform/services.h"
+
+#include <QStringList>
+
+class QApplication;
+class TForm1;
+
+namespace application {
+void setUp(QApplication& app);
+// Creates Form1 to Form5 in this order into the registry and returns the main window.
+TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& args);
+} // namespace application

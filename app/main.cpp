@@ -1,0 +1,31 @@
+// Program start: the five windows are created in order, the main window is shown, and the
+// program runs until the main window closes.
+#include "app/application.h"
+#include "editor/tform1.h"
+#include "platform/qtservices.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    application::setUp(app);
+
+    QtDialogs dialogs;
+    QtSound sound;
+    QtDesktop desktop;
+    QtEnvironment env;
+    QtRandom random;
+    Services services{dialogs, sound, desktop, env, random};
+
+    FormRegistry forms;
+    TForm1* form1 = application::createForms(services, forms, app.arguments().mid(1));
+    // Closing the main window ends the program, even with a practice window still open.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    form1->show();
+    const int rc = app.exec();
+    qDeleteAll(forms.forms());
+    return rc;
+}

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Set-up, build, run, test and benchmarks of Quillbramen Namfindel.
+#   ./build.sh build          build into build/
+#   ./build.sh run [ARGS]     build, install into the program folder Programm/ and start it
+#   ./build.sh test           build and run every test (also once under ASan+UBSan)
+#   ./build.sh bench [NAME]   build and run the benchmarks (startup, rescale, ...)
+#   ./build.sh fuzz [SECONDS] build the fuzz targets with clang and run them
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$ROOT"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user's exercises
+
+BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
+    qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
+BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+ASSET_PACKAGES=(espeak-ng sox)
+
+ensure_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Please run:"
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() { # DIR [cmake options...]
+    local dir="$1"; shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+    fi
+    cmake --build "$dir" --parallel "$JOBS"
+}
+
+install_program() {
+    mkdir -p "$PROGRAM_DIR"
+    cp -f build/namfindel "$PROGRAM_DIR/namfindel.new" && mv -f "$PROGRAM_DIR/namfindel.new" "$PROGRAM_DIR/namfindel"
+    cp -f resources/Anleitung.html "$PROGRAM_DIR/Anleitung.html"
+    # The sample exercise: copied only where the user has no file of that name.
+    if [ -d resources/sample ]; then
+        (cd resources/sample && find . -type f | while read -r f; do
+            [ -e "$PROGRAM_DIR/$f" ] || { mkdir -p "$PROGRAM_DIR/$(dirname "$f")"; cp -p "$f" "$PROGRAM_DIR/$f"; }
+        done)
+    fi
+}
+
+has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
+
+cmd="${1:-build}"; shift || true
+case "$cmd" in
+    build)
+        ensure_packages "${BASE_PACKAGES[@]}"
+        configure_and_build build
+        ;;
+    run)
+        ensure_packages "${BASE_PACKAGES[@]}"
+        configure_and_build build
+        install_program
+        args=("$@")
+        if [ ${#args[@]} -eq 0 ] && [ -f "$PROGRAM_DIR/Dateien/Flaggen.ueb" ]; then
+            args=("$PROGRAM_DIR/Dateien/Flaggen.ueb")
+        fi
+        if has_display; then
+            exec "$PROGRAM_DIR/namfindel" "${args[@]}"
+        else
+            ensure_packages xvfb xauth
+            echo "No display found: starting under Xvfb."
+            exec xvfb-run -a -s "-screen 0 1600x900x24" "$PROGRAM_DIR/namfindel" "${args[@]}"
+        fi
+        ;;
+    test)
+        ensure_packages "${BASE_PACKAGES[@]}"
+        configure_and_build build
+        (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+        if [ -z "${NAMFINDEL_QUICK:-}" ]; then
+            echo "== Tests under ASan+UBSan =="
+            configure_and_build build-asan -DSANITIZE=ON -DBUILD_ARTGEN=OFF -DCMAKE_BUILD_TYPE=Debug
+            (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+        fi
+        ;;
+    bench)
+        ensure_packages "${BASE_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+        configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_ARTGEN=OFF
+        names=("$@")
+        if [ ${#names[@]} -eq 0 ]; then
+            names=()
+            for b in build-release/bench/bench_*; do [ -x "$b" ] && names+=("$(basename "$b" | sed 's/^bench_//')"); done
+        fi
+        for n in "${names[@]}"; do
+            echo "== bench $n =="
+            "build-release/bench/bench_$n"
+        done
+        ;;
+    fuzz)
+        ensure_packages "${BASE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+        configure_and_build build-fuzz -DFUZZ=ON -DBUILD_ARTGEN=OFF -DCMAKE_BUILD_TYPE=Debug \
+            -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+        secs="${1:-60}"
+        mkdir -p build-fuzz/corpus
+        for f in build-fuzz/tests/fuzz_*; do
+            [ -x "$f" ] || continue
+            echo "== $(basename "$f") for $secs s =="
+            "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus tests/fixtures/gridtext
+        done
+        ;;
+    assets)
+        # Makes the artwork and the sample exercise again (the results are committed).
+        ensure_packages "${BASE_PACKAGES[@]}" "${ASSET_PACKAGES[@]}"
+        configure_and_build build
+        build/artgen "$ROOT/resources"
+        [ -x resources/sample/make_sounds.sh ] && resources/sample/make_sounds.sh
+        ;;
+    *)
+        echo "usage: $0 build|run|test|bench [NAME]|fuzz [SECONDS]|assets"; exit 2
+        ;;
+esac

@@ -1,0 +1,602 @@
+// The main window: start, layout, showing and closing, entry navigation, loading and saving.
+#include "tform1.h"
+
+#include "exercise/gridtext.h"
+#include "exercise/programfolder.h"
+#include "platform/formregistry.h"
+#include "platform/formstyle.h"
+#include "platform/picturebox.h"
+#include "platform/stringgrid.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QColor kWindowColour(69, 112, 48); // $307045
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QGroupBox* makeGroup(QWidget* parent, const char* name, const char* labelName, const QString& title,
+                     QRect geometry, const QString& colour, QLabel** label)
+{
+    auto* g = new QGroupBox(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(geometry);
+    g->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: %2; border: 2px solid rgba(255,255,255,150);"
+                                    " border-radius: 10px; }")
+                         .arg(QLatin1String(name), colour));
+    *label = new QLabel(title, g);
+    (*label)->setObjectName(QLatin1String(labelName));
+    (*label)->setGeometry(14, 6, geometry.width() - 28, 26);
+    (*label)->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 17px;"));
+    return g;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(geometry);
+    return e;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->move(at);
+    l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    l->adjustSize();
+    return l;
+}
+
+const QString kGreenButton = QStringLiteral(
+    "QPushButton { background: #3c9a3c; color: white; font-weight: bold; border: 1px solid #1f5f1f;"
+    " border-radius: 5px; padding: 4px; } QPushButton:hover { background: #47b347; }");
+
+} // namespace
+
+TForm1::TForm1(Services& services, FormRegistry& forms, const QStringList& args, QWidget* parent)
+    : QWidget(parent), m_services(services), m_forms(forms)
+{
+    setObjectName(QStringLiteral("Form1"));
+    buildControls();
+    FormCreate(args);
+}
+
+void TForm1::buildControls()
+{
+    setWindowTitle(programName);
+
+    Image1 = new PictureBox(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setStretch(true);
+    Image1->setPicture(QImage(QStringLiteral(":/images/blumenbeet.gif")));
+
+    const QString red = QStringLiteral("rgba(170, 32, 32, 215)");
+    const QString green = QStringLiteral("rgba(36, 112, 40, 215)");
+    const QString blue = QStringLiteral("rgba(40, 70, 120, 200)");
+
+    GroupBox1 = makeGroup(this, "GroupBox1", "Label1", QStringLiteral("Hier die Übungen erstellen!"),
+                          QRect(12, 12, 448, 300), red, &Label1);
+    Edit3Label = makeLabel(GroupBox1, "Edit3Label", QStringLiteral("Thema:"), QPoint(16, 38));
+    Edit3 = makeEdit(GroupBox1, "Edit3", QRect(16, 56, 280, 28));
+    Button1 = makeButton(GroupBox1, "Button1", QStringLiteral("Ende"), QRect(336, 54, 96, 32));
+    Button1->setStyleSheet(kGreenButton);
+    Edit1Label = makeLabel(GroupBox1, "Edit1Label", QStringLiteral("Name:"), QPoint(16, 92));
+    Edit1 = makeEdit(GroupBox1, "Edit1", QRect(16, 110, 310, 28));
+    Edit1->setText(namePlaceholder);
+    Button12 = makeButton(GroupBox1, "Button12", QStringLiteral("delete"), QRect(336, 110, 70, 28));
+    Button12->hide();
+    Button16 = makeButton(GroupBox1, "Button16", QStringLiteral("Sound hinzufügen"), QRect(16, 150, 180, 34));
+    Button4 = makeButton(GroupBox1, "Button4", QStringLiteral("Datei speichern"), QRect(272, 150, 160, 34));
+    BitBtn1 = makeButton(GroupBox1, "BitBtn1", QStringLiteral("   zurück"), QRect(16, 198, 140, 40));
+    BitBtn1->setIcon(QIcon(QStringLiteral(":/images/pfeil_links.png")));
+    BitBtn1->setIconSize(QSize(44, 28));
+    Label4 = makeLabel(GroupBox1, "Label4", QStringLiteral("Nr.:"), QPoint(170, 209));
+    Edit2 = makeEdit(GroupBox1, "Edit2", QRect(204, 204, 52, 28));
+    Edit2->setEnabled(false);
+    Edit2->setAlignment(Qt::AlignCenter);
+    BitBtn2 = makeButton(GroupBox1, "BitBtn2", QStringLiteral("weiter   "), QRect(270, 198, 140, 40));
+    BitBtn2->setIcon(QIcon(QStringLiteral(":/images/pfeil_rechts.png")));
+    BitBtn2->setIconSize(QSize(44, 28));
+    BitBtn2->setLayoutDirection(Qt::RightToLeft); // picture right of the caption
+    Button2 = makeButton(GroupBox1, "Button2", QStringLiteral("Bild laden"), QRect(16, 250, 180, 34));
+    Button14 = makeButton(GroupBox1, "Button14", QStringLiteral("Bild aus Clipboard"), QRect(212, 250, 220, 34));
+
+    GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"),
+                          QRect(12, 324, 448, 138), green, &Label2);
+    Button3 = makeButton(GroupBox2, "Button3", QStringLiteral("Datei laden"), QRect(16, 42, 200, 38));
+    Button7 = makeButton(GroupBox2, "Button7", QStringLiteral("Lerne die Namen"), QRect(232, 42, 200, 38));
+    Button10 = makeButton(GroupBox2, "Button10", QStringLiteral("Multiple Choice"), QRect(16, 88, 200, 38));
+    Button8 = makeButton(GroupBox2, "Button8", QStringLiteral("Lernspiele"), QRect(232, 88, 200, 38));
+
+    GroupBox3 = makeGroup(this, "GroupBox3", "Label3", QStringLiteral("Informationen:"), QRect(12, 474, 448, 138),
+                          blue, &Label3);
+    Button6 = makeButton(GroupBox3, "Button6", QStringLiteral("Anleitung"), QRect(16, 42, 130, 36));
+    Button15 = makeButton(GroupBox3, "Button15", QStringLiteral("Urheberrechte"), QRect(159, 42, 130, 36));
+    Button9 = makeButton(GroupBox3, "Button9", QStringLiteral("Homepage"), QRect(302, 42, 130, 36));
+    Button5 = makeButton(GroupBox3, "Button5", QStringLiteral("Tabelle einblenden"), QRect(16, 88, 200, 36));
+    Button5->setStyleSheet(kGreenButton);
+
+    BitBtn3 = makeButton(this, "BitBtn3", QString(), QRect(12 + 204, 12 + 150, 44, 34));
+    BitBtn3->setIcon(QIcon(QStringLiteral(":/images/play.png")));
+    BitBtn3->setIconSize(QSize(32, 32));
+    BitBtn3->setToolTip(QStringLiteral("Sound abspielen"));
+    BitBtn3->hide();
+
+    Button11 = new QPushButton(this); // the display refresh, clicked from code only
+    Button11->setObjectName(QStringLiteral("Button11"));
+    Button11->hide();
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setAutoFillBackground(true);
+    QPalette pal2 = Panel2->palette();
+    pal2.setColor(QPalette::Window, kWindowColour);
+    Panel2->setPalette(pal2);
+    Panel2->move(476, 12);
+    Image2 = new PictureBox(Panel2);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setCenter(true);
+    Image2->setProportional(true);
+    Image2->setAutoSize(true);
+    Image2->move(4, 4);
+    Image2->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid2 = new StringGrid(Panel2);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    StringGrid2->hide();
+    Panel2->hide();
+    connect(Image2, &PictureBox::sizeChanged, this, &TForm1::fitPanel2);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItem1 = PopupMenu1->addAction(QStringLiteral("kopieren"));
+    QMenu* printMenu = PopupMenu1->addMenu(QStringLiteral("drucken"));
+    MenuItem3 = printMenu->menuAction();
+    MenuItem4 = printMenu->addAction(QStringLiteral("100% Seitenbreite"));
+    MenuItem5 = printMenu->addAction(QStringLiteral("80%"));
+    MenuItem6 = printMenu->addAction(QStringLiteral("60%"));
+    MenuItem7 = printMenu->addAction(QStringLiteral("50%"));
+    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Programmende"));
+    const QList<std::pair<QAction*, const char*>> menuNames = {{MenuItem1, "MenuItem1"}, {MenuItem2, "MenuItem2"},
+        {MenuItem3, "MenuItem3"}, {MenuItem4, "MenuItem4"}, {MenuItem5, "MenuItem5"}, {MenuItem6, "MenuItem6"},
+        {MenuItem7, "MenuItem7"}};
+    for (const auto& [action, name] : menuNames)
+        action->setObjectName(QLatin1String(name));
+    connect(Image2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Image2->mapToGlobal(at)); });
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(12, 324, 790, 394);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setAutoFillBackground(true);
+    StringGrid1 = new StringGrid(Panel1);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(2, 2, 786, 390);
+    StringGrid1->setColCount(4);
+    StringGrid1->setRowCountTotal(73);
+    Panel1->hide();
+    Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"), QRect(12, 680, 260, 34));
+    Button13->hide();
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(18, 86, 976, 624);
+    Memo1->setReadOnly(true);
+    Memo1->hide();
+    Memo2 = new QPlainTextEdit(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->resize(386, 693);
+    Memo2->hide();
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
+    connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connect(Button13, &QPushButton::clicked, this, &TForm1::Button13Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(MenuItem1, &QAction::triggered, this, &TForm1::MenuItem1Click);
+    connect(MenuItem2, &QAction::triggered, this, &TForm1::MenuItem2Click);
+    connect(MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
+    connect(MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
+    connect(MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
+    connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
+    connect(StringGrid1, &StringGrid::currentCellChanged, this, &TForm1::StringGrid1DrawCell);
+    connect(StringGrid1, &StringGrid::keyReleased, this, &TForm1::StringGrid1KeyUp);
+    Edit1->installEventFilter(this);
+    Edit3->installEventFilter(this);
+}
+
+void TForm1::FormCreate(const QStringList& args)
+{
+    changesSaved = true;
+    entryIndex = 1;
+    Edit2->setText(QStringLiteral("1"));
+    Image1->setGeometry(rect());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kWindowColour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    StringGrid1->setColWidth(0, 20);
+    StringGrid1->setColWidth(1, 200);
+    StringGrid1->setColWidth(2, 250);
+    StringGrid1->setColWidth(3, 250);
+    // 1010 x 730 at top 0, left 180; centred on wide screens.
+    const QSize screen = m_services.env.screenSize();
+    setGeometry(180, 0, 1010, 730);
+    if (screen.width() > 1400)
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    if (screen.height() < 666)
+        m_services.dialogs.information(
+            QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
+    computeProgramFolder();
+    QDir::setCurrent(programFolder);
+    if (!args.isEmpty()) {
+        const QString file = args.constFirst();
+        QString error;
+        if (readExerciseFile(file, &error)) {
+            Edit1->setText(StringGrid1->cell(1, 1));
+            Edit2->setText(StringGrid1->cell(0, 1));
+            Edit3->setText(StringGrid1->cell(1, 0));
+            Button11->click();
+            BitBtn3->show();
+        } else {
+            m_services.dialogs.information(
+                QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
+                               "leeren Tabelle.\n\n%2")
+                    .arg(QDir::toNativeSeparators(file), error));
+        }
+    }
+    StringGrid2->setColCount(StringGrid1->colCount());
+    StringGrid2->setRowCountTotal(StringGrid1->rowCountTotal());
+    Memo2->move(14, 13);
+    Image1->lower();
+}
+
+void TForm1::computeProgramFolder()
+{
+    programFolder = programfolder::folderOf(m_services.env.programFilePath());
+}
+
+bool TForm1::readExerciseFile(const QString& localPath, QString* error)
+{
+    const QFileInfo info(localPath);
+    if (!info.exists() || info.isDir()) {
+        *error = QStringLiteral("Die Datei wurde nicht gefunden.");
+        return false;
+    }
+    return gridtext::readFile(StringGrid1->grid(), localPath, error);
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !formStyleRestyling())
+        FormShow();
+    QWidget::setVisible(visible);
+}
+
+void TForm1::FormShow()
+{
+    setFormStyle(this, FormStyle::SystemStayOnTop);
+}
+
+void TForm1::Button11Click()
+{
+    computeProgramFolder();
+    QDir::setCurrent(programFolder);
+    Image2->clear();
+    Image2->setAutoSize(true);
+    Panel2->show();
+    setWindowTitle(programName);
+    showEntryPicture(1, false);
+}
+
+void TForm1::showEntryPicture(int row, bool clearFirst)
+{
+    const QString stored = StringGrid1->cell(2, row);
+    const QString local = programfolder::resolve(programFolder, stored);
+    const QFileInfo info(local);
+    if (!stored.isEmpty() && info.exists() && !info.isDir()) {
+        showPictureFile(local, programfolder::isJpegExtension(stored), clearFirst);
+    } else {
+        Panel2->hide();
+        Image2->clear();
+    }
+}
+
+void TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFirst)
+{
+    if (isJpeg) {
+        if (clearFirst)
+            Image2->clear();
+        Image2->setAutoSize(true);
+    } else {
+        Image2->setAutoSize(false);
+        Image2->resize(500, 400);
+    }
+    Panel2->show();
+    Image2->loadFromFile(localPath);
+    fitPanel2();
+}
+
+void TForm1::fitPanel2()
+{
+    Panel2->resize(Image2->width() + 8, Image2->height() + 8);
+}
+
+void TForm1::Button7Click()
+{
+    // The name board comes with its own window.
+}
+
+void TForm1::Button10Click()
+{
+    // The multiple-choice window comes with its own window.
+}
+
+void TForm1::Button8Click()
+{
+    memoryMode = 0;
+}
+
+void TForm1::Button1Click()
+{
+    close();
+}
+
+void TForm1::MenuItem2Click()
+{
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The close question only offers to save; cancelling the save dialog still ends the program.
+    // A save that was chosen but failed keeps the window open, or the work would be lost.
+    if (!changesSaved) {
+        if (m_services.dialogs.question(QStringLiteral("Änderungen speichern?"))) {
+            if (saveExercise() == SaveResult::Failed) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    changesSaved = true;
+    event->accept();
+    emit closed();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(rect()); // the background fills the client area
+}
+
+// ---- Entry editing and navigation ----
+
+void TForm1::updateNameField()
+{
+    const QString name = StringGrid1->cell(1, entryIndex);
+    if (!name.isEmpty()) {
+        Button12->show();
+        Edit1->setText(name);
+    } else {
+        Edit1->setText(namePlaceholder);
+        Button12->hide();
+    }
+}
+
+void TForm1::BitBtn2Click()
+{
+    if (entryIndex + 1 > 72) {
+        m_services.dialogs.information(QStringLiteral("Dateiende erreicht, bitte eine neue Datei beginnen."));
+        return;
+    }
+    ++entryIndex;
+    m_services.sound.stop();
+    Edit2->setText(QString::number(entryIndex));
+    updateNameField();
+    BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty());
+    showEntryPicture(entryIndex, true);
+    if (entryIndex > 1)
+        Edit3->setReadOnly(true);
+}
+
+void TForm1::BitBtn1Click()
+{
+    entryIndex = qMax(1, entryIndex - 1);
+    Edit2->setText(QString::number(entryIndex));
+    Edit1->setText(StringGrid1->cell(1, entryIndex));
+    m_services.sound.stop();
+    updateNameField();
+    Image2->setAutoSize(true);
+    showEntryPicture(entryIndex, false);
+    Edit3->setReadOnly(entryIndex > 1);
+    BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty());
+}
+
+void TForm1::Edit1Click()
+{
+    if (!Edit1->text().isEmpty())
+        Edit1->selectAll();
+}
+
+void TForm1::setEntryCell(int col, int row, const QString& text)
+{
+    Grid& g = StringGrid1->grid();
+    if (col >= g.colCount())
+        StringGrid1->setColCount(qMax(4, col + 1));
+    if (row >= g.rowCountTotal())
+        g.setRowCountTotal(qMax(73, row + 1));
+    g.setCell(col, row, text);
+}
+
+void TForm1::Edit1KeyUp()
+{
+    setEntryCell(1, entryIndex, Edit1->text());
+    setEntryCell(0, entryIndex, QString::number(entryIndex));
+    changesSaved = false;
+    Button12->show();
+}
+
+void TForm1::Edit3KeyUp()
+{
+    setEntryCell(1, 0, Edit3->text());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        if (watched == Edit1)
+            Edit1KeyUp();
+        else if (watched == Edit3)
+            Edit3KeyUp();
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == Edit1) {
+        Edit1Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Button12Click()
+{
+    Grid& g = StringGrid1->grid();
+    const int current = StringGrid1->currentRow();
+    if (g.rowCountTotal() > g.fixedRows() + 1)
+        g.deleteRow(entryIndex);
+    else
+        g.clearRow(entryIndex);
+    if (current >= 0 && current < g.rowCountTotal())
+        StringGrid1->setCurrentRow(current);
+    g.setRowCountTotal(73);
+    if (g.colCount() < 1)
+        StringGrid1->setColCount(4);
+    for (int r = 1; r <= 72; ++r)
+        g.setCell(0, r, QString::number(r));
+    BitBtn1Click();
+    BitBtn2Click();
+    changesSaved = false;
+}
+
+void TForm1::Button5Click()
+{
+    if (Panel1->isVisible()) {
+        Panel1->hide();
+        Button5->setText(QStringLiteral("Tabelle einblenden"));
+        Button13->hide();
+    } else {
+        Panel1->show();
+        Panel1->raise();
+        Button5->setText(QStringLiteral("Tabelle ausblenden"));
+        Button13->show();
+        Button13->raise();
+    }
+}
+
+void TForm1::StringGrid1DrawCell()
+{
+    const int col = StringGrid1->currentCol();
+    StringGrid1->setEditing(col >= 0 && col <= 2);
+}
+
+void TForm1::StringGrid1KeyUp()
+{
+    const int col = StringGrid1->currentCol();
+    const int row = StringGrid1->currentRow();
+    if (col < 0 || row < 0)
+        return;
+    Edit1->setText(StringGrid1->cell(col, row));
+    changesSaved = false;
+    setEntryCell(0, row, QString::number(row));
+}
+
+// ---- Loading and saving ----
+
+void TForm1::Button3Click()
+{
+    computeProgramFolder();
+    FileDialogOptions o;
+    o.initialFolder = programFolder + programfolder::exercisesFolder;
+    o.filters = {QStringLiteral("öffne (*.ueb)")};
+    o.defaultSuffix = QStringLiteral("ueb");
+    const QString file = m_services.dialogs.openFile(o);
+    if (!file.isEmpty()) {
+        QString error;
+        if (!gridtext::readFile(StringGrid1->grid(), file, &error)) {
+            m_services.dialogs.errorReport(error);
+            return;
+        }
+        StringGrid1->setColCount(4);
+    }
+    entryIndex = 1;
+    Edit1->setText(StringGrid1->cell(1, 1));
+    Edit2->setText(StringGrid1->cell(0, 1));
+    Edit3->setText(StringGrid1->cell(1, 0));
+    Button11->click();
+    BitBtn3->setVisible(!StringGrid1->cell(3, 1).isEmpty());
+    BitBtn2Click();
+    BitBtn1Click();
+}
+
+void TForm1::Button4Click()
+{
+    saveExercise();
+}
+
+TForm1::SaveResult TForm1::saveExercise()
+{
+    computeProgramFolder();
+    const QString folder = programFolder + programfolder::exercisesFolder;
+    if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
+        m_services.dialogs.errorReport(
+            QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
+        return SaveResult::Failed;
+    }
+    FileDialogOptions o;
+    o.initialFolder = folder;
+    o.fileName = Edit3->text();
+    o.filters = {QStringLiteral("speichern als ** (*.ueb)")};
+    o.defaultSuffix = QStringLiteral("ueb");
+    o.mustExist = false;
+    const QString file = m_services.dialogs.saveFile(o);
+    if (file.isEmpty())
+        return SaveResult::Cancelled;
+    QString error;
+    if (!gridtext::writeFile(StringGrid1->grid(), file, &error)) {
+        m_services.dialogs.errorReport(error);
+        return SaveResult::Failed;
+    }
+    changesSaved = true;
+    return SaveResult::Saved;
+}

@@ -1,0 +1,168 @@
+// The main window: the exercise editor and the launcher of the practice windows.
+#pragma once
+
+#include "platform/services.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class FormRegistry;
+class PictureBox;
+class StringGrid;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // Creating the window runs FormCreate; args are the command-line arguments after the program.
+    TForm1(Services& services, FormRegistry& forms, const QStringList& args, QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
+
+    // Controls, named as the program names them.
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Edit3Label;
+    QLineEdit* Edit3;
+    QPushButton* Button1;
+    QPushButton* Button4;
+    QLabel* Edit1Label;
+    QLineEdit* Edit1;
+    QPushButton* Button16;
+    QPushButton* BitBtn1;
+    QLabel* Label4;
+    QLineEdit* Edit2;
+    QPushButton* BitBtn2;
+    QPushButton* Button2;
+    QPushButton* Button12;
+    QPushButton* Button14;
+    QGroupBox* GroupBox2;
+    QLabel* Label2;
+    QPushButton* Button3;
+    QPushButton* Button7;
+    QPushButton* Button10;
+    QPushButton* Button8;
+    QGroupBox* GroupBox3;
+    QLabel* Label3;
+    QPushButton* Button6;
+    QPushButton* Button15;
+    QPushButton* Button9;
+    QPushButton* Button5;
+    QFrame* Panel1;
+    StringGrid* StringGrid1;
+    QFrame* Panel2;
+    PictureBox* Image2;
+    StringGrid* StringGrid2;
+    QPushButton* Button13;
+    QPushButton* BitBtn3;
+    QPushButton* Button11;
+    QPlainTextEdit* Memo1;
+    QPlainTextEdit* Memo2;
+    PictureBox* Image1;
+    QMenu* PopupMenu1;
+    QAction* MenuItem1; // kopieren
+    QAction* MenuItem3; // drucken (sub-menu)
+    QAction* MenuItem4; // 100% Seitenbreite
+    QAction* MenuItem5; // 80%
+    QAction* MenuItem6; // 60%
+    QAction* MenuItem7; // 50%
+    QAction* MenuItem2; // Programmende
+
+    // State of the editor.
+    int entryIndex = 1;
+    bool changesSaved = true;
+    int memoryMode = 0; // shared with the picture-game window: 0 find game, 1 memory game
+    QString programFolder;
+
+    static inline const QString programName = QStringLiteral("Quillbramen Namfindel");
+    static inline const QString namePlaceholder = QStringLiteral("Artenname bitte hier eintragen.");
+
+    // The outcome of the save action, for the close question.
+    enum class SaveResult { Saved, Cancelled, Failed };
+
+public slots:
+    // Program start, showing and ending.
+    void FormCreate(const QStringList& args);
+    void FormShow();
+    void Button1Click();
+    void Button11Click();
+    void Button7Click();
+    void Button10Click();
+    void Button8Click();
+    void MenuItem2Click();
+
+    // Entry editing and navigation.
+    void BitBtn2Click();
+    void BitBtn1Click();
+    void Edit1Click();
+    void Edit1KeyUp();
+    void Edit3KeyUp();
+    void Button12Click();
+    void Button5Click();
+    void StringGrid1DrawCell();
+    void StringGrid1KeyUp();
+
+    // Loading and saving.
+    void Button3Click();
+    void Button4Click();
+
+    // Picture import.
+    void Button2Click();
+    void Button14Click();
+
+    // Sound import and playback.
+    void Button16Click();
+    void BitBtn3Click();
+
+    // Picture copying, printing, name export.
+    void MenuItem1Click();
+    void MenuItem4Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void MenuItem7Click();
+    void Button13Click();
+
+    // Information panels.
+    void Button6Click();
+    void Button15Click();
+    void Button9Click();
+
+signals:
+    // The window has closed: the program ends.
+    void closed();
+
+public:
+    // The save action of "Datei speichern", also run by the close question.
+    SaveResult saveExercise();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void computeProgramFolder();
+    // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it
+    // is loaded, as "weiter" does.
+    void showEntryPicture(int row, bool clearFirst);
+    void showPictureFile(const QString& localPath, bool isJpeg, bool clearFirst);
+    void fitPanel2();
+    void updateNameField();
+    // Writes a cell of the exercise table, growing a short table loaded from a file so that
+    // nothing typed or imported is silently lost.
+    void setEntryCell(int col, int row, const QString& text);
+    bool readExerciseFile(const QString& localPath, QString* error);
+    void printPicture(double scale);
+
+    Services& m_services;
+    FormRegistry& m_forms;
+};

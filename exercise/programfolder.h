@@ -1,0 +1,37 @@
+// The program folder and the stored paths below it. Stored paths keep backslashes so that
+// exercises travel between computers; every file access maps them to the local form here.
+#pragma once
+
+#include <QString>
+
+namespace programfolder {
+
+// The folder of the program file, absolute, with a trailing separator (local form).
+QString folderOf(const QString& programFilePath);
+
+// A stored path (backslashes) in the local form of this system.
+QString toLocal(const QString& stored);
+
+// programFolder + stored, in local form.
+QString resolve(const QString& programFolder, const QString& stored);
+
+// True when a stored relative path (or a topic, or a file name) cannot lead outside the folder it
+// is put below: no ".." part, not absolute, no drive letter, no leading separator.
+bool staysInside(const QString& storedRelative);
+
+// Extension from the last dot of the file name on, dot included, letter case kept; empty if none.
+QString extensionOf(const QString& path);
+
+// File name part after the last '/' or '\'.
+QString fileNameOf(const QString& path);
+
+// Extension tests that compare with letter case, as the program always has.
+bool isJpegExtension(const QString& path);  // exactly ".jpg" or ".jpeg"
+bool isWaveExtension(const QString& path);  // exactly ".wav", ".Wav" or ".WAV"
+
+inline const QString exercisesFolder = QStringLiteral("Dateien");
+inline const QString picturesFolder = QStringLiteral("Fotos\\");
+inline const QString soundsFolder = QStringLiteral("Sound\\");
+inline const QString scoresFolder = QStringLiteral("Scores\\");
+
+} // namespace programfolder

@@ -1,0 +1,90 @@
+// The picture control used by every window.
+#include "picturebox.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+bool PictureBox::loadFromFile(const QString& localPath)
+{
+    QImageReader reader(localPath);
+    reader.setAutoTransform(true);
+    QImage img = reader.read();
+    setPicture(img);
+    return !img.isNull();
+}
+
+void PictureBox::setPicture(const QImage& image)
+{
+    m_image = image;
+    applyAutoSize();
+    update();
+}
+
+void PictureBox::clear()
+{
+    setPicture(QImage());
+}
+
+void PictureBox::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    applyAutoSize();
+}
+
+void PictureBox::applyAutoSize()
+{
+    if (m_autoSize && !m_image.isNull() && size() != m_image.size()) {
+        resize(m_image.size());
+        emit sizeChanged();
+    }
+}
+
+QRect PictureBox::pictureRect() const
+{
+    if (m_image.isNull())
+        return {};
+    const QSize area = size();
+    QSize s = m_image.size();
+    if (m_stretch)
+        s = area;
+    if (m_stretch && m_proportional)
+        s = m_image.size().scaled(area, Qt::KeepAspectRatio);
+    else if (m_proportional && (s.width() > area.width() || s.height() > area.height()))
+        s = m_image.size().scaled(area, Qt::KeepAspectRatio); // shrinks, never blows a small picture up
+    QPoint at(0, 0);
+    if (m_center)
+        at = QPoint((area.width() - s.width()) / 2, (area.height() - s.height()) / 2);
+    return QRect(at, s);
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    if (m_image.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect r = pictureRect();
+    if (r.size() == m_image.size())
+        p.drawImage(r.topLeft(), m_image);
+    else
+        p.drawImage(r, m_image);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit sizeChanged();
+}

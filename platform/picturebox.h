@@ -1,0 +1,48 @@
+// A picture control: shows one picture, either sizing itself to it (auto-size) or scaled
+// proportionally and centred inside its own fixed area; stretched on request.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Loads a picture file for display, upright by its orientation tag. False when it cannot be
+    // decoded; the old picture is then cleared.
+    bool loadFromFile(const QString& localPath);
+    void setPicture(const QImage& image);
+    void clear();
+    const QImage& picture() const { return m_image; }
+    bool hasPicture() const { return !m_image.isNull(); }
+
+    void setAutoSize(bool on);
+    bool autoSize() const { return m_autoSize; }
+    void setProportional(bool on) { m_proportional = on; update(); }
+    void setCenter(bool on) { m_center = on; update(); }
+    void setStretch(bool on) { m_stretch = on; update(); }
+
+    // Where the picture is drawn inside the control.
+    QRect pictureRect() const;
+
+signals:
+    void sizeChanged();
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyAutoSize();
+
+    QImage m_image;
+    bool m_autoSize = false;
+    bool m_proportional = false;
+    bool m_center = false;
+    bool m_stretch = false;
+};

@@ -1,0 +1,62 @@
+// The Qt implementations of the services the windows use.
+#pragma once
+
+#include "platform/services.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <memory>
+#include <random>
+
+class QSoundEffect;
+
+class QtDialogs : public Dialogs
+{
+public:
+    void information(const QString& text) override;
+    bool question(const QString& text) override;
+    void errorReport(const QString& text) override;
+    QString openFile(const FileDialogOptions& options) override;
+    QString saveFile(const FileDialogOptions& options) override;
+    QString openPicture(const FileDialogOptions& options) override;
+    bool print(QPrinter& printer) override;
+};
+
+class QtSound : public Sound
+{
+public:
+    QtSound();
+    ~QtSound() override;
+    void playWave(const QString& localPath) override;
+    void stop() override;
+
+private:
+    std::unique_ptr<QSoundEffect> m_effect; // made on first use: audio set-up costs start time
+};
+
+class QtDesktop : public Desktop
+{
+public:
+    void openUrl(const QUrl& url) override;
+    void openDocument(const QString& localPath) override;
+    void openTextEditor(const QString& localPath) override;
+};
+
+class QtEnvironment : public Environment
+{
+public:
+    QString programFilePath() const override;
+    QString userName(QString* error) const override;
+    QSize screenSize() const override;
+    QString shortDate() const override;
+};
+
+class QtRandom : public Random
+{
+public:
+    void reseedFromClock() override;
+    int below(int n) override;
+
+private:
+    std::mt19937 m_engine{5489u};
+};

@@ -1,0 +1,144 @@
+// The string grid control used for the exercise table and the score table.
+#include "stringgrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+class StringGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit StringGridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setFrame(false);
+            // Every keystroke lands in the cell at once, as the table is the only storage.
+            connect(line, &QLineEdit::textEdited, this, [this, line]() {
+                emit const_cast<StringGridDelegate*>(this)->commitData(line);
+            });
+            line->installEventFilter(m_grid);
+        }
+        return editor;
+    }
+
+private:
+    StringGrid* m_grid;
+};
+
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_grid(new Grid(0, 0, this))
+{
+    setModel(m_grid);
+    setItemDelegate(new StringGridDelegate(this));
+    setEditTriggers(NoEditTriggers);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(22);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(ContiguousSelection);
+    setSelectionBehavior(SelectItems);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    setWordWrap(false);
+}
+
+void StringGrid::setColCount(int n)
+{
+    m_grid->setColCount(n);
+    if (m_fixedCols > 0)
+        setColumnHidden(0, true);
+}
+
+void StringGrid::setFixedCols(int n)
+{
+    m_fixedCols = qBound(0, n, 1);
+    m_grid->setFixedCols(m_fixedCols);
+    verticalHeader()->setVisible(m_fixedCols > 0);
+    if (m_grid->colCount() > 0)
+        setColumnHidden(0, m_fixedCols > 0);
+}
+
+int StringGrid::currentCol() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+int StringGrid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + m_grid->fixedRows() : -1;
+}
+
+void StringGrid::setCurrentCell(int col, int row)
+{
+    const QModelIndex i = m_grid->index(row - m_grid->fixedRows(), col);
+    if (i.isValid())
+        setCurrentIndex(i);
+}
+
+void StringGrid::setCurrentRow(int row)
+{
+    setCurrentCell(qMax(currentCol(), m_fixedCols), row);
+}
+
+void StringGrid::setCurrentCol(int col)
+{
+    setCurrentCell(col, qMax(currentRow(), m_grid->fixedRows()));
+}
+
+void StringGrid::setEditing(bool on)
+{
+    if (m_editing == on)
+        return;
+    m_editing = on;
+    setEditTriggers(on ? AllEditTriggers : NoEditTriggers);
+    if (on)
+        openEditorIfEditing();
+    else if (state() == EditingState)
+        closePersistentEditor(currentIndex()), setFocus();
+}
+
+void StringGrid::openEditorIfEditing()
+{
+    if (!m_editing)
+        return;
+    const QModelIndex i = currentIndex();
+    if (i.isValid() && (m_grid->flags(i) & Qt::ItemIsEditable) && state() != EditingState)
+        edit(i);
+}
+
+void StringGrid::setColWidth(int col, int width)
+{
+    setColumnWidth(col, width);
+}
+
+void StringGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    QTableView::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit keyReleased(event->key());
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            emit keyReleased(key->key());
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    emit currentCellChanged();
+    // The editor opens once the view has settled on the new cell.
+    QTimer::singleShot(0, this, [this]() { openEditorIfEditing(); });
+}

@@ -1,0 +1,58 @@
+// A string grid control: a table view over a Grid whose row 0 is the title row (shown as the
+// header) and, optionally, whose column 0 is a fixed column (shown as the row labels).
+#pragma once
+
+#include "exercise/grid.h"
+
+#include <QTableView>
+
+class StringGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit StringGrid(QWidget* parent = nullptr);
+
+    Grid& grid() { return *m_grid; }
+    const Grid& grid() const { return *m_grid; }
+
+    QString cell(int col, int row) const { return m_grid->cell(col, row); }
+    void setCell(int col, int row, const QString& text) { m_grid->setCell(col, row, text); }
+    int colCount() const { return m_grid->colCount(); }
+    int rowCountTotal() const { return m_grid->rowCountTotal(); }
+    void setColCount(int n);
+    void setRowCountTotal(int n) { m_grid->setRowCountTotal(n); }
+
+    void setFixedCols(int n); // 0 or 1
+    int fixedCols() const { return m_fixedCols; }
+
+    // The current cell in grid coordinates (row 0 is the title row, so data rows start at 1).
+    int currentCol() const;
+    int currentRow() const;
+    void setCurrentCell(int col, int row);
+    void setCurrentRow(int row);
+    void setCurrentCol(int col);
+
+    // The editing option: while on, the current cell's editor is shown at once and every
+    // keystroke goes straight into the cell.
+    void setEditing(bool on);
+    bool editing() const { return m_editing; }
+
+    void setColWidth(int col, int width);
+
+signals:
+    void keyReleased(int key);
+    void currentCellChanged();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class StringGridDelegate;
+    void openEditorIfEditing();
+
+    Grid* m_grid;
+    int m_fixedCols = 0;
+    bool m_editing = false;
+};
