@@ -117,9 +117,10 @@ case "$cmd" in
     assets)
         # Makes the artwork and the sample exercise again (the results are committed).
         ensure_packages "${BASE_PACKAGES[@]}" "${ASSET_PACKAGES[@]}"
-        configure_and_build build
+        [ -f build/build.ninja ] || cmake -S "$ROOT" -B build -G Ninja
+        cmake --build build --target artgen --parallel "$JOBS"
         build/artgen "$ROOT/resources"
-        [ -x resources/sample/make_sounds.sh ] && resources/sample/make_sounds.sh
+        resources/generator/make_sounds.sh
         ;;
     *)
         echo "usage: $0 build|run|test|bench [NAME]|fuzz [SECONDS]|assets"; exit 2
