@@ -3,10 +3,8 @@
 #include "gridtext.h"
 
 #include "grid.h"
+#include "wholefile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace gridtext {
 
@@ -253,36 +251,16 @@ QByteArray toBytes(const Grid& grid)
 
 bool readFile(Grid& grid, const QString& localPath, QString* error)
 {
-    QFile file(localPath);
     QByteArray bytes;
-    bool ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-    }
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
-                         .arg(QDir::toNativeSeparators(localPath), file.errorString());
+    if (!wholefile::readReporting(localPath, &bytes, error))
         return false;
-    }
     readFromBytes(grid, bytes);
     return true;
 }
 
 bool writeFile(const Grid& grid, const QString& localPath, QString* error)
 {
-    QSaveFile file(localPath);
-    const QByteArray bytes = toBytes(grid);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-                         .arg(QDir::toNativeSeparators(localPath), file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return wholefile::writeReporting(localPath, toBytes(grid), error);
 }
 
 } // namespace gridtext

@@ -1,0 +1,62 @@
+#include "wholefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace wholefile {
+
+bool write(const QString& localPath, const QByteArray& bytes, QString* reason)
+{
+    QSaveFile file(localPath);
+    // Unbuffered: a buffered small file can lose a short write silently when it is flushed at commit.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok && !bytes.isEmpty())
+        ok = file.write(bytes) == bytes.size();
+    if (ok)
+        ok = file.commit();
+    if (!ok) {
+        if (reason)
+            *reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                            : QStringLiteral("Der Datenträger ist voll.");
+        file.cancelWriting();
+    }
+    return ok;
+}
+
+bool read(const QString& localPath, QByteArray* bytes, QString* reason)
+{
+    QFile file(localPath);
+    bool ok = file.open(QIODevice::ReadOnly);
+    if (ok) {
+        *bytes = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+    }
+    if (!ok && reason)
+        *reason = file.errorString();
+    return ok;
+}
+
+bool writeReporting(const QString& localPath, const QByteArray& bytes, QString* error)
+{
+    QString reason;
+    if (write(localPath, bytes, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
+                     .arg(QDir::toNativeSeparators(localPath), reason);
+    return false;
+}
+
+bool readReporting(const QString& localPath, QByteArray* bytes, QString* error)
+{
+    QString reason;
+    if (read(localPath, bytes, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
+                     .arg(QDir::toNativeSeparators(localPath), reason);
+    return false;
+}
+
+} // namespace wholefile

@@ -1,0 +1,18 @@
+// Whole files read and written at once. A write replaces the old file atomically, so a crash or
+// a full disk leaves it whole, and a short write is reported rather than lost in a buffer.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace wholefile {
+
+// On failure *reason gets the system's reason (German where the system gives none).
+bool write(const QString& localPath, const QByteArray& bytes, QString* reason);
+bool read(const QString& localPath, QByteArray* bytes, QString* reason);
+
+// The same with a German sentence naming the file as the error.
+bool writeReporting(const QString& localPath, const QByteArray& bytes, QString* error);
+bool readReporting(const QString& localPath, QByteArray* bytes, QString* error);
+
+} // namespace wholefile
