@@ -1,6 +1,7 @@
 // The main window: the exercise editor and the launcher of the practice windows.
 #pragma once
 
+#include "exercise/settings.h"
 #include "platform/services.h"
 
 #include <QStringList>
@@ -122,6 +123,17 @@ public slots:
     void Button16Click();
     void BitBtn3Click();
 
+    // ---- Picture and sound import helpers (tform1_pictures.cpp, tform1_sound.cpp) ----
+private:
+    // The topic check of the imports: false, after telling the user, when the topic is empty
+    // (`emptyTopicMessage`) or would lead outside the program folder (`what` names the file).
+    bool importTopicAccepted(const QString& topic, const QString& emptyTopicMessage, const QString& what);
+    // Shows a picture just copied to `stored`, rewriting a large JPEG at its target size first
+    // without decoding it whole; false when the picture cannot be read.
+    bool showImportedPicture(const QString& stored);
+public slots:
+    // ---- end of picture and sound import helpers ----
+
     // Picture copying, printing, name export.
     void MenuItem1Click();
     void MenuItem4Click();
@@ -134,6 +146,23 @@ public slots:
     void Button6Click();
     void Button15Click();
     void Button9Click();
+
+    // ---- Printing, name export, information panels (tform1_print.cpp, tform1_info.cpp) ----
+public:
+    // The settings read at start from Namfindel.ini beside the program (home page, score seed).
+    const AppSettings& appSettings() const { return m_settings; }
+
+private:
+    // Run by FormCreate: reads the settings, fills and styles the help text and the notice.
+    void setUpInformationPanels();
+    // False, after telling the user why, when the topic would lead outside the program folder;
+    // `what` names the file that is then not written.
+    bool topicStaysInside(const QString& topic, const QString& what);
+    // Ends a shown panel above the group of information buttons it would cover, so the button
+    // that hides it again stays within reach.
+    void keepInformationButtonsReachable(QWidget* panel);
+    AppSettings m_settings;
+    // ---- end of printing, export, information panels ----
 
 signals:
     // The window has closed: the program ends.

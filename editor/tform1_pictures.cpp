@@ -1,5 +1,180 @@
 // The main window's picture import: "Bild laden" and "Bild aus Clipboard".
 #include "tform1.h"
 
-void TForm1::Button2Click() {}
-void TForm1::Button14Click() {}
+#include "editor/pictureimport.h"
+#include "editor/rescale.h"
+#include "exercise/programfolder.h"
+#include "platform/picturebox.h"
+#include "platform/stringgrid.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+const QString kPhotoTopicMessage = QStringLiteral(
+    "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Fotoordners.");
+const QString kNoClipboardPicture = QStringLiteral("In der Zwischenablage ist kein Bild.");
+
+bool makeFolder(Dialogs& dialogs, const QString& localFolder)
+{
+    if (QDir().mkpath(localFolder))
+        return true;
+    dialogs.errorReport(
+        QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
+    return false;
+}
+
+// A JPEG has no transparency: transparent parts of a copied picture become white, not black.
+QImage withoutAlpha(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    return flat;
+}
+
+} // namespace
+
+bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopicMessage, const QString& what)
+{
+    if (topic.isEmpty()) {
+        m_services.dialogs.information(emptyTopicMessage);
+        return false;
+    }
+    return topicStaysInside(topic, what);
+}
+
+bool TForm1::showImportedPicture(const QString& stored)
+{
+    const QString local = programfolder::resolve(programFolder, stored);
+    const bool jpeg = programfolder::isJpegExtension(stored);
+    if (jpeg) {
+        // The size comes from the header: a picture about to be rewritten is not decoded whole first.
+        const QSize upright = rescale::uprightSize(local);
+        const auto target = upright.isValid() ? rescale::targetSize(upright.width(), upright.height()) : std::nullopt;
+        if (target) {
+            QString error;
+            const rescale::Failure failure = RescaleJpegFile(local, target->width(), target->height(), &error);
+            if (failure == rescale::Failure::None) {
+                showPictureFile(local, true, false);
+                return Image2->hasPicture();
+            }
+            if (failure == rescale::Failure::NotWritten)
+                m_services.dialogs.errorReport(
+                    QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
+            // Otherwise the picture cannot be read; the display below then shows nothing.
+        }
+    }
+    if (!rescale::fitsFullDecode(local)) {
+        Image2->clear();
+        return false;
+    }
+    showPictureFile(local, jpeg, false); // a JPEG at its own size, others in the 500 x 400 area
+    return Image2->hasPicture();
+}
+
+void TForm1::Button2Click()
+{
+    const QString topic = Edit3->text();
+    if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
+        return;
+    changesSaved = false;
+    computeProgramFolder();
+    const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
+    if (!makeFolder(m_services.dialogs, folder)) {
+        Panel2->show();
+        return;
+    }
+
+    FileDialogOptions options;
+    options.filters = pictureimport::pictureDialogFilters();
+    options.selectedFilter = pictureimport::pictureDialogSelectedFilter;
+    const QString chosen = m_services.dialogs.openPicture(options);
+    const QString fileName = programfolder::fileNameOf(chosen);
+    // Only a file's own name is taken; "." and ".." would name the folder instead.
+    if (chosen.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
+        Panel2->show();
+        return;
+    }
+
+    const QString stored = pictureimport::storedPath(programfolder::picturesFolder, topic, fileName);
+    const QString target = programfolder::resolve(programFolder, stored);
+    bool cellWritten = false;
+    if (QFileInfo::exists(target)) {
+        if (!m_services.dialogs.question(pictureimport::overwriteQuestion)) {
+            m_services.dialogs.information(pictureimport::renameMessage);
+            Panel2->hide();
+            return;
+        }
+        setEntryCell(2, entryIndex, stored); // after Yes the cell names the file before the copy
+        cellWritten = true;
+    }
+    QString error;
+    if (!pictureimport::copyReplacing(chosen, target, &error)) {
+        m_services.dialogs.errorReport(error);
+        Panel2->show();
+        return;
+    }
+    // The cell names the copy once it could be read: a picture that shows nothing is not stored.
+    if (showImportedPicture(stored) && !cellWritten)
+        setEntryCell(2, entryIndex, stored);
+    Panel2->show();
+}
+
+void TForm1::Button14Click()
+{
+    const QString topic = Edit3->text();
+    if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
+        return;
+    changesSaved = false;
+    computeProgramFolder();
+    const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
+    if (!makeFolder(m_services.dialogs, folder))
+        return;
+
+    // Without a picture on the clipboard nothing is stored: the picture shown now belongs to
+    // another entry or to nobody.
+    const QImage picture = withoutAlpha(QGuiApplication::clipboard()->image());
+    if (picture.isNull()) {
+        m_services.dialogs.information(kNoClipboardPicture);
+        return;
+    }
+    Panel2->show();
+
+    const QString stored =
+        pictureimport::storedPath(programfolder::picturesFolder, topic, QString::number(entryIndex) + QStringLiteral(".jpg"));
+    const QString target = programfolder::resolve(programFolder, stored);
+    if (QFileInfo::exists(target) && !m_services.dialogs.question(pictureimport::overwriteQuestion)) {
+        m_services.dialogs.information(pictureimport::renameMessage);
+        Panel2->hide();
+        return;
+    }
+    QString error;
+    if (!rescale::writeJpeg(picture, target, -1, &error)) {
+        m_services.dialogs.errorReport(error);
+        return;
+    }
+    setEntryCell(2, entryIndex, stored);
+
+    const auto size = rescale::targetSize(picture.width(), picture.height());
+    if (size) {
+        if (RescaleJpegFile(target, size->width(), size->height(), &error) == rescale::Failure::None) {
+            showPictureFile(target, true, false);
+            return;
+        }
+        m_services.dialogs.errorReport(error);
+    }
+    Image2->setAutoSize(true);
+    Image2->setPicture(picture);
+    fitPanel2();
+}

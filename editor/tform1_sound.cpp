@@ -1,5 +1,75 @@
 // The main window's sound import and playback.
 #include "tform1.h"
 
-void TForm1::Button16Click() {}
-void TForm1::BitBtn3Click() {}
+#include "editor/pictureimport.h"
+#include "editor/soundrule.h"
+#include "exercise/programfolder.h"
+#include "platform/stringgrid.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kSoundTopicMessage = QStringLiteral(
+    "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Soundordners.");
+
+} // namespace
+
+void TForm1::Button16Click()
+{
+    const QString topic = Edit3->text();
+    if (!importTopicAccepted(topic, kSoundTopicMessage, QStringLiteral("Der Sound")))
+        return;
+    changesSaved = false;
+    computeProgramFolder();
+    const auto showButton = [this] { BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty()); };
+    const QString folder = programfolder::resolve(programFolder, programfolder::soundsFolder + topic);
+    if (!QDir().mkpath(folder)) {
+        m_services.dialogs.errorReport(
+            QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
+        showButton();
+        return;
+    }
+
+    FileDialogOptions options;
+    options.title = pictureimport::soundDialogTitle;
+    options.filters = {pictureimport::soundDialogFilter};
+    options.defaultSuffix = pictureimport::soundDialogSuffix;
+    const QString chosen = m_services.dialogs.openFile(options);
+    const QString fileName = programfolder::fileNameOf(chosen);
+    // Only a file's own name is taken; "." and ".." would name the folder instead.
+    if (chosen.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
+        showButton();
+        return;
+    }
+
+    const QString stored = pictureimport::storedPath(programfolder::soundsFolder, topic, fileName);
+    const QString target = programfolder::resolve(programFolder, stored);
+    if (QFileInfo::exists(target) && !m_services.dialogs.question(pictureimport::overwriteQuestion)) {
+        m_services.dialogs.information(pictureimport::renameMessage);
+        BitBtn3->hide();
+        return;
+    }
+    // The cell is written once the copy is there, so it never names a file that is missing.
+    QString error;
+    if (pictureimport::copyReplacing(chosen, target, &error))
+        setEntryCell(3, entryIndex, stored);
+    else
+        m_services.dialogs.errorReport(error);
+    showButton();
+}
+
+void TForm1::BitBtn3Click()
+{
+    computeProgramFolder();
+    const QString stored = StringGrid1->cell(3, entryIndex);
+    const QString local = programfolder::resolve(programFolder, stored);
+    if (soundrule::playsAsWave(stored))
+        m_services.sound.playWave(local);
+    else if (soundrule::mayOpenAsDocument(programFolder, stored))
+        m_services.desktop.openDocument(local);
+    // Anything else (no sound, a program, a path leading elsewhere) is not handed on.
+}

@@ -2,10 +2,13 @@
 #include "qtservices.h"
 
 #include <QApplication>
+#include <QAudioOutput>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QLocale>
+#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,6 +17,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <cerrno>
 #include <chrono>
 
 #ifdef Q_OS_WIN
@@ -50,6 +54,9 @@ void QtDialogs::errorReport(const QString& text)
 static QString runFileDialog(const FileDialogOptions& o, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(dialogParent(), o.title, o.initialFolder);
+    // Qt's own dialog speaks German through the loaded translations; a desktop's native one
+    // would speak the desktop's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(mode);
     dialog.setNameFilters(o.filters);
     if (o.selectedFilter >= 0 && o.selectedFilter < o.filters.size())
@@ -93,17 +100,40 @@ QtSound::~QtSound() = default;
 
 void QtSound::playWave(const QString& localPath)
 {
-    if (!m_effect)
+    stop();
+    if (!m_effect) {
         m_effect = std::make_unique<QSoundEffect>();
-    m_effect->stop();
-    m_effect->setSource(QUrl::fromLocalFile(localPath));
+        // The effect player takes plain PCM waves only; a compressed one goes to the media player.
+        QObject::connect(m_effect.get(), &QSoundEffect::statusChanged, m_effect.get(), [this] {
+            if (m_effect->status() == QSoundEffect::Error && !m_wanted.isEmpty() && m_effect->source() == m_wanted)
+                playWithMediaPlayer(m_wanted);
+        });
+    }
+    m_wanted = QUrl::fromLocalFile(localPath);
+    // Loaded afresh each time: a sound imported again under the same name must not play the old one.
+    m_effect->setSource(QUrl());
+    m_effect->setSource(m_wanted);
     m_effect->play();
+}
+
+void QtSound::playWithMediaPlayer(const QUrl& source)
+{
+    if (!m_player) {
+        m_output = std::make_unique<QAudioOutput>();
+        m_player = std::make_unique<QMediaPlayer>();
+        m_player->setAudioOutput(m_output.get());
+    }
+    m_player->setSource(source);
+    m_player->play();
 }
 
 void QtSound::stop()
 {
+    m_wanted.clear();
     if (m_effect)
         m_effect->stop();
+    if (m_player)
+        m_player->stop();
 }
 
 void QtDesktop::openUrl(const QUrl& url)
@@ -119,7 +149,7 @@ void QtDesktop::openDocument(const QString& localPath)
 void QtDesktop::openTextEditor(const QString& localPath)
 {
 #ifdef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("Notepad.exe"), {localPath});
+    QProcess::startDetached(QStringLiteral("Notepad.exe"), {QDir::toNativeSeparators(localPath)});
 #else
     QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
 #endif
@@ -133,22 +163,27 @@ QString QtEnvironment::programFilePath() const
 QString QtEnvironment::userName(QString* error) const
 {
 #ifdef Q_OS_WIN
+    // The wide call, so a name with umlauts arrives whole; UNLEN is 256.
     wchar_t buffer[257];
     DWORD size = 257;
     if (!GetUserNameW(buffer, &size)) {
         if (error)
-            *error = QStringLiteral("Der Benutzername konnte nicht ermittelt werden (Fehler %1).").arg(GetLastError());
+            *error = QStringLiteral("Der Benutzername konnte nicht ermittelt werden: %1").arg(qt_error_string(int(GetLastError())));
         return {};
     }
     return QString::fromWCharArray(buffer, int(size) - 1);
 #else
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+    // The login name of the account that runs the program (the real user, not a set-user-ID one).
+    errno = 0;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name);
-    const QString fromEnv = qEnvironmentVariable("USER");
+    const int reason = errno;
+    const QString fromEnv = qEnvironmentVariable("LOGNAME", qEnvironmentVariable("USER"));
     if (!fromEnv.isEmpty())
         return fromEnv;
     if (error)
-        *error = QStringLiteral("Der Benutzername konnte nicht ermittelt werden.");
+        *error = reason ? QStringLiteral("Der Benutzername konnte nicht ermittelt werden: %1").arg(qt_error_string(reason))
+                        : QStringLiteral("Der Benutzername konnte nicht ermittelt werden: Das Benutzerkonto hat keinen Namen.");
     return {};
 #endif
 }

@@ -5,9 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QUrl>
 #include <memory>
 #include <random>
 
+class QAudioOutput;
+class QMediaPlayer;
 class QSoundEffect;
 
 class QtDialogs : public Dialogs
@@ -31,7 +34,13 @@ public:
     void stop() override;
 
 private:
-    std::unique_ptr<QSoundEffect> m_effect; // made on first use: audio set-up costs start time
+    void playWithMediaPlayer(const QUrl& source);
+
+    // Made on first use: audio set-up costs start time.
+    std::unique_ptr<QSoundEffect> m_effect;
+    std::unique_ptr<QAudioOutput> m_output; // for the media player, which plays compressed waves
+    std::unique_ptr<QMediaPlayer> m_player;
+    QUrl m_wanted; // the wave asked for and not yet stopped
 };
 
 class QtDesktop : public Desktop

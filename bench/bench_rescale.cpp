@@ -1,0 +1,342 @@
+// Rescale benchmark: RescaleJpegFile alone, the whole "Bild laden" import through the main window
+// (in a child process, for its peak memory), vipsthumbnail and ImageMagick on the same photo-like
+// 24- and 12-megapixel JPEGs, alternating, medians of several rounds.
+#include "app/application.h"
+#include "editor/rescale.h"
+#include "editor/tform1.h"
+#include "exercise/programfolder.h"
+#include "platform/formregistry.h"
+#include "platform/stringgrid.h"
+#include "tests/support/fakes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRounds = 7;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// kB figures from /proc/self/status ("VmHWM:", "VmRSS:").
+long statusKiB(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A photograph's make-up: large soft shapes and gradients, edges, and sensor grain on every
+// pixel, so the file is as large and decodes as slowly as a camera's.
+bool writePhotoLikeJpeg(const QString& path, int w, int h, quint32 seed)
+{
+    QImage base(w / 8, h / 8, QImage::Format_RGB32);
+    for (int y = 0; y < base.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(base.scanLine(y));
+        for (int x = 0; x < base.width(); ++x) {
+            const double fx = double(x) / base.width(), fy = double(y) / base.height();
+            line[x] = qRgb(int(70 + 90 * fy + 40 * std::sin(fx * 7)), int(110 + 70 * std::cos(fy * 5 + fx * 2)),
+                           int(50 + 140 * fx * (1 - fy)));
+        }
+    }
+    {
+        QPainter p(&base);
+        p.setRenderHint(QPainter::Antialiasing);
+        quint32 s = seed;
+        const auto next = [&s](int n) {
+            s ^= s << 13;
+            s ^= s >> 17;
+            s ^= s << 5;
+            return int(s % quint32(n));
+        };
+        for (int i = 0; i < 40; ++i) {
+            const QPointF c(next(base.width()), next(base.height()));
+            const QColor colour(next(256), next(256), next(256), 170);
+            QRadialGradient g(c, base.width() / 6.0);
+            g.setColorAt(0, colour);
+            g.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawEllipse(c, next(base.width() / 5) + 10, next(base.height() / 5) + 10);
+        }
+        p.setPen(QPen(QColor(30, 30, 20), 2));
+        for (int i = 0; i < 25; ++i)
+            p.drawLine(next(base.width()), next(base.height()), next(base.width()), next(base.height()));
+    }
+    QImage img = base.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    quint32 s = seed * 2654435761u + 1;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            s ^= s << 13;
+            s ^= s >> 17;
+            s ^= s << 5;
+            const int n = int(s % 23) - 11;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
+                           std::clamp(qBlue(c) + n, 0, 255));
+        }
+    }
+    return img.save(path, "JPEG", 90);
+}
+
+struct Run
+{
+    bool ok = false;
+    double ms = 0;
+    double peakMiB = 0;
+    QByteArray output;
+};
+
+// Runs a program with its output into `outFile` and waits for it.
+bool spawnAndWait(const std::vector<std::string>& args, const QString& outFile, rusage* usage, double* ms)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray out = QFile::encodeName(outFile);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned)
+        return false;
+    int status = 0;
+    wait4(pid, &status, 0, usage);
+    *ms = msSince(t0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A tool's time and peak memory, measured by this program started afresh as a small launcher:
+// a child's peak as wait4 reports it includes that of the process it was started from, which
+// for the benchmark itself would be the size of a decoded photo.
+int measureChild(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 2, argv + argc);
+    rusage usage{};
+    double ms = 0;
+    const bool ok = spawnAndWait(args, QStringLiteral("/dev/null"), &usage, &ms);
+    std::printf("tool_ms %.3f tool_peak_kib %ld launcher_peak_kib %ld\n", ms, usage.ru_maxrss, statusKiB("VmHWM:"));
+    return ok ? 0 : 1;
+}
+
+Run runMeasured(const std::string& self, const std::vector<std::string>& tool, const QString& outFile)
+{
+    std::vector<std::string> args = {self, "--measure"};
+    args.insert(args.end(), tool.begin(), tool.end());
+    QFile::remove(outFile);
+    Run run;
+    rusage usage{};
+    double ms = 0;
+    run.ok = spawnAndWait(args, outFile, &usage, &ms);
+    QFile f(outFile);
+    if (f.open(QIODevice::ReadOnly))
+        run.output = f.readAll();
+    return run;
+}
+
+// The child: the program's windows on a scripted dialog, one "Bild laden" of `file`.
+int importChild(int argc, char** argv, const QString& file)
+{
+    QApplication app(argc, argv);
+    application::setUp(app);
+    FakeWorld world;
+    FormRegistry forms;
+    TForm1* form1 = application::createForms(world.services, forms, {});
+    form1->show();
+    QCoreApplication::processEvents();
+    form1->Edit3->setText(QStringLiteral("Bench"));
+    world.dialogs.files.enqueue(file);
+
+    const long startupPeak = statusKiB("VmHWM:");
+    const long before = statusKiB("VmRSS:");
+    // From here on the peak counts what the import adds to the resident program.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+
+    const auto t0 = Clock::now();
+    form1->Button2->click();
+    QCoreApplication::processEvents(); // the picture painted
+    const double ms = msSince(t0);
+    const long importPeak = statusKiB("VmHWM:");
+
+    const QString name = programfolder::fileNameOf(file);
+    const bool stored = form1->StringGrid1->cell(2, 1) == QStringLiteral("Fotos\\Bench\\") + name;
+    const QSize size = QImageReader(world.path(QStringLiteral("Fotos/Bench/") + name)).size();
+    std::printf("import_ms %.3f rss_before_kib %ld import_peak_kib %ld process_peak_kib %ld size %dx%d\n", ms,
+                before, importPeak, std::max(startupPeak, importPeak), size.width(), size.height());
+    std::fflush(stdout);
+    qDeleteAll(forms.forms());
+    return stored && world.dialogs.allMessages().isEmpty() ? 0 : 1;
+}
+
+struct Figures
+{
+    std::vector<double> rescale, import, importPeak, importBefore, processPeak, vips, vipsPeak, magick, magickPeak;
+    double launcherPeak = 0;
+};
+
+std::optional<double> field(const QByteArray& text, const char* key)
+{
+    const QList<QByteArray> words = text.simplified().split(' ');
+    const int at = int(words.indexOf(QByteArray(key)));
+    if (at < 0 || at + 1 >= words.size())
+        return std::nullopt;
+    return words.at(at + 1).toDouble();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0)
+        return measureChild(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--import") == 0)
+        return importChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    struct Photo
+    {
+        const char* label;
+        int w, h;
+        QString path;
+    };
+    std::vector<Photo> photos = {{"24MP", 6000, 4000, dir.filePath(QStringLiteral("foto24.jpg"))},
+                                 {"12MP", 4000, 3000, dir.filePath(QStringLiteral("foto12.jpg"))}};
+    for (const Photo& p : photos) {
+        if (!writePhotoLikeJpeg(p.path, p.w, p.h, quint32(p.w))) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(p.path));
+            return 1;
+        }
+        std::printf("%s photo-like JPEG %dx%d, %.1f MB\n", p.label, p.w, p.h, QFile(p.path).size() / 1e6);
+    }
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    const QString magick = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (vips.isEmpty() || magick.isEmpty()) {
+        std::fprintf(stderr, "vipsthumbnail and convert are needed (libvips-tools, imagemagick)\n");
+        return 1;
+    }
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+
+    std::vector<Figures> figures(photos.size());
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t i = 0; i < photos.size(); ++i) {
+            // Alternate which photo goes first; each photo runs the four measurements in turn.
+            const size_t k = (round % 2) ? photos.size() - 1 - i : i;
+            const Photo& p = photos[k];
+            Figures& f = figures[k];
+            const auto target = rescale::targetSize(p.w, p.h);
+
+            const QString work = dir.filePath(QStringLiteral("work.jpg"));
+            QFile::remove(work);
+            QFile::copy(p.path, work);
+            const auto t0 = Clock::now();
+            if (RescaleJpegFile(work, target->width(), target->height()) != rescale::Failure::None)
+                return 1;
+            f.rescale.push_back(msSince(t0));
+
+            QFile::remove(out);
+            rusage usage{};
+            double childMs = 0;
+            const bool childOk = spawnAndWait({self, "--import", p.path.toStdString()}, out, &usage, &childMs);
+            QFile result(out);
+            result.open(QIODevice::ReadOnly);
+            const QByteArray text = result.readAll();
+            if (!childOk || !field(text, "import_ms")) {
+                std::fprintf(stderr, "the import child failed: %s\n", text.constData());
+                return 1;
+            }
+            f.import.push_back(*field(text, "import_ms"));
+            f.importPeak.push_back(*field(text, "import_peak_kib") / 1024.0);
+            f.importBefore.push_back(*field(text, "rss_before_kib") / 1024.0);
+            f.processPeak.push_back(*field(text, "process_peak_kib") / 1024.0);
+
+            const std::string thumb = dir.filePath(QStringLiteral("vips.jpg")).toStdString() + "[Q=100]";
+            const Run v = runMeasured(self, {vips.toStdString(), p.path.toStdString(), "--size", "500x", "-o", thumb}, out);
+            const Run m = runMeasured(self,
+                                      {magick.toStdString(), p.path.toStdString(), "-resize", "500x", "-quality", "100",
+                                       dir.filePath(QStringLiteral("magick.jpg")).toStdString()},
+                                      out);
+            if (!v.ok || !m.ok || !field(v.output, "tool_ms") || !field(m.output, "tool_ms")) {
+                std::fprintf(stderr, "vipsthumbnail or convert failed\n");
+                return 1;
+            }
+            f.vips.push_back(*field(v.output, "tool_ms"));
+            f.vipsPeak.push_back(*field(v.output, "tool_peak_kib") / 1024.0);
+            f.magick.push_back(*field(m.output, "tool_ms"));
+            f.magickPeak.push_back(*field(m.output, "tool_peak_kib") / 1024.0);
+            f.launcherPeak = std::max(f.launcherPeak, *field(v.output, "launcher_peak_kib") / 1024.0);
+        }
+    }
+
+    std::printf("medians of %d rounds (times in ms, memory in MiB; a tool's peak is at least its launcher's %.0f MiB):\n",
+                kRounds, figures[0].launcherPeak);
+    for (size_t k = 0; k < photos.size(); ++k) {
+        const Figures& f = figures[k];
+        std::printf("%s: RescaleJpegFile %.0f | import %.0f, resident before %.0f, peak while importing %.0f, "
+                    "whole process peak %.0f | vipsthumbnail %.0f (%.0f MiB) | convert -resize %.0f (%.0f MiB)\n",
+                    photos[k].label, median(f.rescale), median(f.import), median(f.importBefore),
+                    median(f.importPeak), median(f.processPeak), median(f.vips), median(f.vipsPeak),
+                    median(f.magick), median(f.magickPeak));
+    }
+    for (size_t k = photos.size(); k-- > 0;) {
+        const Figures& f = figures[k];
+        const double i = median(f.import), v = median(f.vips);
+        std::printf("rescale %s: import %.0f ms, RescaleJpegFile %.0f ms, vipsthumbnail %.0f ms, ratio %.2f, "
+                    "peak %.0f MiB\n",
+                    photos[k].label, i, median(f.rescale), v, v > 0 ? i / v : 0.0, median(f.processPeak));
+    }
+    return 0;
+}

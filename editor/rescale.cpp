@@ -1,0 +1,162 @@
+// The target-size rule and the in-place rewrite of large JPEG pictures.
+#include "rescale.h"
+
+#include "exercise/wholefile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <limits>
+
+namespace rescale {
+
+std::optional<QSize> targetSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    if (width < sizeLimit && height < sizeLimit)
+        return std::nullopt;
+    const qint64 w = width;
+    const qint64 h = height;
+    const qint64 target = (w - landscapeMargin >= h) ? wideWidth : otherWidth;
+    // The scale in ten-thousandths, rounded exactly: binary floating point would turn some
+    // exact halves (500 / 640 = 0.78125) into near-halves and round them either way.
+    const qint64 numerator = target * 10000;
+    qint64 scale = numerator / w;
+    const qint64 rest = numerator % w;
+    if (2 * rest > w || (2 * rest == w && scale % 2 == 1))
+        ++scale;
+    qint64 targetHeight = (scale * h + 5000) / 10000;
+    if (targetHeight > std::numeric_limits<int>::max())
+        return std::nullopt;
+    // An extremely wide picture would round to no height at all; one row is the least a file holds.
+    targetHeight = qMax<qint64>(1, targetHeight);
+    return QSize(int(target), int(targetHeight));
+}
+
+namespace {
+
+bool turnedByTag(const QImageReader& reader)
+{
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// Qt's JPEG decoder shrinks by 1/2, 1/4 or 1/8 while decoding when asked for a scaled size; this
+// is the size it then decodes at, the same choice it makes.
+QSize jpegDecodeSize(QSize stored, QSize wanted)
+{
+    const qint64 ratio = qMin(stored.width() / qMax(1, wanted.width()), stored.height() / qMax(1, wanted.height()));
+    const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+    return QSize((stored.width() + denominator - 1) / denominator, (stored.height() + denominator - 1) / denominator);
+}
+
+qint64 bytesOf(QSize s)
+{
+    return qint64(s.width()) * s.height() * 4;
+}
+
+// Whether decoding a picture of `stored` size at `wanted` size stays within the budget.
+bool decodeFits(QSize stored, QSize wanted, const QByteArray& format)
+{
+    if (qint64(stored.width()) * stored.height() > maxSourcePixels)
+        return false;
+    const QSize decoded = (format == "jpeg" && wanted.isValid()) ? jpegDecodeSize(stored, wanted) : stored;
+    const qint64 bytes = bytesOf(decoded) + (wanted.isValid() ? bytesOf(wanted) : 0);
+    return bytes <= decodeBudgetBytes;
+}
+
+} // namespace
+
+QSize uprightSize(const QString& localPath)
+{
+    QImageReader reader(localPath);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return {};
+    return turnedByTag(reader) ? stored.transposed() : stored;
+}
+
+bool fitsFullDecode(const QString& localPath)
+{
+    QImageReader reader(localPath);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return true;
+    return decodeFits(stored, QSize(), reader.format());
+}
+
+bool writeJpeg(const QImage& picture, const QString& localPath, int quality, QString* error)
+{
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("Das Bild konnte nicht nach „%1“ geschrieben werden: %2")
+                         .arg(QDir::toNativeSeparators(localPath), reason);
+        return false;
+    };
+    // Encoded in memory first and written in one unbuffered piece: the encoder does not notice a
+    // short write (a full disk), and a buffered small file would lose it silently at commit.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "jpeg");
+    writer.setQuality(quality);
+    writer.setOptimizedWrite(true);
+    if (!writer.write(picture))
+        return fail(writer.errorString());
+    QString reason;
+    if (!wholefile::write(localPath, encoded.data(), &reason))
+        return fail(reason);
+    return true;
+}
+
+} // namespace rescale
+
+rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height, QString* error)
+{
+    using rescale::Failure;
+    const QString shown = QDir::toNativeSeparators(localPath);
+    const auto fail = [error](Failure failure, const QString& text) {
+        if (error)
+            *error = text;
+        return failure;
+    };
+    if (width <= 0 || height <= 0)
+        return fail(Failure::NotWritten,
+                    QStringLiteral("Das Bild „%1“ kann nicht auf %2 × %3 Bildpunkte verkleinert werden.")
+                        .arg(shown)
+                        .arg(width)
+                        .arg(height));
+
+    QImage picture;
+    {
+        // The reader is closed before the file is replaced: some systems refuse to replace an open file.
+        QImageReader reader(localPath);
+        reader.setAutoTransform(true);
+        const QSize stored = reader.size();
+        if (!stored.isValid() || stored.isEmpty())
+            return fail(Failure::Unreadable, QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden: %2")
+                                                 .arg(shown, reader.errorString()));
+        // The scaled size applies before the orientation tag is: ask for it the way the file lies.
+        const QSize decodeSize = rescale::turnedByTag(reader) ? QSize(height, width) : QSize(width, height);
+        if (!rescale::decodeFits(stored, decodeSize, reader.format()))
+            return fail(Failure::Unreadable,
+                        QStringLiteral("Das Bild „%1“ ist mit %2 × %3 Bildpunkten zu groß, um es zu verkleinern.")
+                            .arg(shown)
+                            .arg(stored.width())
+                            .arg(stored.height()));
+        reader.setScaledSize(decodeSize);
+        picture = reader.read();
+        if (picture.isNull())
+            return fail(Failure::Unreadable, QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden: %2")
+                                                 .arg(shown, reader.errorString()));
+    }
+    if (picture.size() != QSize(width, height))
+        picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    QString written;
+    if (!rescale::writeJpeg(picture, localPath, rescale::rewriteQuality, &written))
+        return fail(Failure::NotWritten, written);
+    return Failure::None;
+}

@@ -1,0 +1,294 @@
+// Tests of "Sound hinzufügen" and the sound button: the copy and its cell, the dialog, the
+// questions and messages, a failed copy, and which sounds are played, opened or refused.
+#include "editor/soundrule.h"
+#include "editor/tform1.h"
+#include "platform/formregistry.h"
+#include "platform/stringgrid.h"
+#include "support/fakes.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSoundTopicMessage = u"Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich "
+                                   u"automatisch erstellten Soundordners."_s;
+const QString kOverwriteQuestion =
+    u"Eine Datei mit diesem Namen gibt es im Projektordner schon! Soll ich sie wirklich überschreiben?"_s;
+const QString kRenameMessage = u"Bitte erst die zweite Datei umbenennen und dann laden!"_s;
+const QDateTime kOldTime(QDate(2021, 5, 6), QTime(7, 8, 9));
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Editor
+{
+    FakeWorld world;
+    FormRegistry registry;
+    TForm1 form{world.services, registry, {}};
+    QTemporaryDir elsewhere;
+
+    explicit Editor(const QString& topic = u"Vögel"_s)
+    {
+        form.show();
+        form.Edit3->setText(topic);
+    }
+    void goToEntry(int n)
+    {
+        while (form.entryIndex < n)
+            QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    }
+    QString userFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = elsewhere.filePath(name);
+        writeFile(path, bytes);
+        QFile f(path);
+        if (f.open(QIODevice::ReadWrite))
+            f.setFileTime(kOldTime, QFileDevice::FileModificationTime);
+        return path;
+    }
+    void addSound(const QString& chosen)
+    {
+        world.dialogs.files.enqueue(chosen);
+        QTest::mouseClick(form.Button16, Qt::LeftButton);
+    }
+    QString cell(int row) const { return form.StringGrid1->cell(3, row); }
+    bool buttonShown() const { return form.BitBtn3->isVisible(); }
+};
+
+} // namespace
+
+class TestSound : public QObject
+{
+    Q_OBJECT
+private slots:
+    void importCopiesAndShowsButton();
+    void cancelledDialog();
+    void missingTopic();
+    void refusedTopic_data();
+    void refusedTopic();
+    void sameNameTwice_data();
+    void sameNameTwice();
+    void failedCopyWritesNoCell_data();
+    void failedCopyWritesNoCell();
+    void playback_data();
+    void playback();
+    void linkLeadingOutsideIsNotOpened();
+    void showingAnotherEntryStopsTheSound();
+};
+
+void TestSound::importCopiesAndShowsButton()
+{
+    Editor e;
+    e.goToEntry(2);
+    const QByteArray wave = "RIFF....WAVEfmt amsel";
+    e.addSound(e.userFile(u"amsel.wav"_s, wave));
+
+    QCOMPARE(e.world.dialogs.fileDialogKinds, QStringList{u"open"_s});
+    const FileDialogOptions& o = e.world.dialogs.fileDialogs.constFirst();
+    QCOMPARE(o.title, u"Sound-Datei öffnen, wav bevorzugt!"_s);
+    QCOMPARE(o.filters, QStringList{u"All Files (*.wav *.mp3)"_s});
+    QCOMPARE(o.defaultSuffix, u"wav"_s);
+    QVERIFY(o.mustExist);
+
+    QCOMPARE(e.cell(2), u"Sound\\Vögel\\amsel.wav"_s);
+    const QString copy = e.world.path(u"Sound/Vögel/amsel.wav"_s);
+    QCOMPARE(readFile(copy), wave);
+    QCOMPARE(QFileInfo(copy).fileTime(QFileDevice::FileModificationTime), kOldTime);
+    QVERIFY(e.buttonShown());
+    QVERIFY(!e.form.changesSaved);
+    QVERIFY(e.world.dialogs.allMessages().isEmpty());
+}
+
+void TestSound::cancelledDialog()
+{
+    Editor e;
+    e.form.StringGrid1->setCell(3, 1, u"Sound\\Vögel\\alt.wav"_s);
+    QTest::mouseClick(e.form.Button16, Qt::LeftButton);
+    QVERIFY(QFileInfo(e.world.path(u"Sound/Vögel"_s)).isDir());
+    QCOMPARE(e.cell(1), u"Sound\\Vögel\\alt.wav"_s);
+    QVERIFY(!e.form.changesSaved);
+    QVERIFY(e.buttonShown()); // visible because the cell names a sound
+}
+
+void TestSound::missingTopic()
+{
+    Editor e{QString()};
+    e.addSound(e.userFile(u"amsel.wav"_s, "x"));
+    QCOMPARE(e.world.dialogs.informations, QStringList{kSoundTopicMessage});
+    QVERIFY(e.world.dialogs.fileDialogs.isEmpty());
+    QVERIFY(!QFileInfo::exists(e.world.path(u"Sound"_s)));
+    QVERIFY(e.form.changesSaved);
+}
+
+void TestSound::refusedTopic_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("up and out") << u"..\\..\\Ausflug"_s;
+    QTest::newRow("drive letter") << u"D:Ausflug"_s;
+    QTest::newRow("from the root") << u"/etc/Ausflug"_s;
+}
+
+void TestSound::refusedTopic()
+{
+    QFETCH(QString, topic);
+    QTemporaryDir outer;
+    Editor e(topic);
+    e.world.env.programFile = outer.filePath(u"prog/namfindel"_s);
+    QDir().mkpath(outer.filePath(u"prog"_s));
+    e.addSound(e.userFile(u"amsel.wav"_s, "x"));
+    QCOMPARE(e.world.dialogs.informations.size(), 1);
+    QVERIFY(e.world.dialogs.informations.constFirst().contains(u"Der Sound"_s));
+    QVERIFY(e.world.dialogs.fileDialogs.isEmpty());
+    QCOMPARE(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"prog"_s});
+    QVERIFY(QDir(outer.filePath(u"prog"_s)).isEmpty());
+    QVERIFY(e.form.changesSaved);
+}
+
+void TestSound::sameNameTwice_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes copies again") << true;
+    QTest::newRow("No leaves it") << false;
+}
+
+void TestSound::sameNameTwice()
+{
+    QFETCH(bool, yes);
+    Editor e;
+    e.addSound(e.userFile(u"ruf.mp3"_s, "erster"));
+    e.goToEntry(2);
+    e.world.dialogs.answers.enqueue(yes);
+    e.addSound(e.userFile(u"anders/ruf.mp3"_s, "zweiter"));
+
+    QCOMPARE(e.world.dialogs.questions, QStringList{kOverwriteQuestion});
+    const QByteArray onDisk = readFile(e.world.path(u"Sound/Vögel/ruf.mp3"_s));
+    if (yes) {
+        QCOMPARE(e.cell(2), u"Sound\\Vögel\\ruf.mp3"_s);
+        QCOMPARE(onDisk, "zweiter");
+        QVERIFY(e.buttonShown());
+    } else {
+        QVERIFY(e.cell(2).isEmpty());
+        QCOMPARE(onDisk, "erster");
+        QCOMPARE(e.world.dialogs.informations, QStringList{kRenameMessage});
+        QVERIFY(!e.buttonShown());
+    }
+    QCOMPARE(e.cell(1), u"Sound\\Vögel\\ruf.mp3"_s);
+}
+
+void TestSound::failedCopyWritesNoCell_data()
+{
+    QTest::addColumn<bool>("sameName");
+    QTest::newRow("new name") << false;
+    QTest::newRow("same name, Yes") << true;
+}
+
+void TestSound::failedCopyWritesNoCell()
+{
+    QFETCH(bool, sameName);
+    Editor e;
+    if (sameName)
+        writeFile(e.world.path(u"Sound/Vögel/weg.wav"_s), "alt");
+    e.world.dialogs.answers.enqueue(true);
+    e.addSound(e.elsewhere.filePath(u"weg.wav"_s)); // gone before it could be copied
+
+    QVERIFY(e.cell(1).isEmpty());
+    QVERIFY(!e.buttonShown());
+    QCOMPARE(e.world.dialogs.errors.size(), 1);
+    QVERIFY2(e.world.dialogs.errors.constFirst().contains(u"weg.wav"_s), qPrintable(e.world.dialogs.errors.constFirst()));
+    if (sameName)
+        QCOMPARE(readFile(e.world.path(u"Sound/Vögel/weg.wav"_s)), "alt");
+}
+
+void TestSound::playback_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("fileBelow"); // made below the program folder first; empty: none
+    QTest::addColumn<QString>("outcome");   // "played", "opened" or "refused"
+    QTest::newRow("wav") << u"Sound\\Vögel\\amsel.wav"_s << u"Sound/Vögel/amsel.wav"_s << u"played"_s;
+    QTest::newRow("Wav") << u"Sound\\Vögel\\amsel.Wav"_s << u"Sound/Vögel/amsel.Wav"_s << u"played"_s;
+    QTest::newRow("WAV") << u"Sound\\Vögel\\AMSEL.WAV"_s << u"Sound/Vögel/AMSEL.WAV"_s << u"played"_s;
+    QTest::newRow("wAv is no wave by its name") << u"Sound\\Vögel\\amsel.wAv"_s << u"Sound/Vögel/amsel.wAv"_s
+                                                << u"opened"_s;
+    QTest::newRow("mp3") << u"Sound\\Vögel\\ruf.mp3"_s << u"Sound/Vögel/ruf.mp3"_s << u"opened"_s;
+    QTest::newRow("OGG in capitals") << u"Sound\\Vögel\\RUF.OGG"_s << u"Sound/Vögel/RUF.OGG"_s << u"opened"_s;
+    QTest::newRow("mp3 missing") << u"Sound\\Vögel\\fehlt.mp3"_s << QString() << u"refused"_s;
+    QTest::newRow("empty cell: not the folder itself") << QString() << QString() << u"refused"_s;
+    QTest::newRow("a program") << u"Sound\\Vögel\\start.exe"_s << u"Sound/Vögel/start.exe"_s << u"refused"_s;
+    QTest::newRow("a script") << u"Sound\\Vögel\\ruf.sh"_s << u"Sound/Vögel/ruf.sh"_s << u"refused"_s;
+    QTest::newRow("a shortcut") << u"Sound\\Vögel\\ruf.desktop"_s << u"Sound/Vögel/ruf.desktop"_s << u"refused"_s;
+    QTest::newRow("no extension") << u"Sound\\Vögel\\ruf"_s << u"Sound/Vögel/ruf"_s << u"refused"_s;
+    QTest::newRow("a folder named .mp3") << u"Sound\\Vögel.mp3"_s << u"Sound/Vögel.mp3/x"_s << u"refused"_s;
+    QTest::newRow("leading outside") << u"..\\draussen.mp3"_s << QString() << u"refused"_s;
+    QTest::newRow("absolute") << u"/usr/share/sounds/ruf.ogg"_s << QString() << u"refused"_s;
+    QTest::newRow("drive letter") << u"C:\\Sounds\\ruf.mp3"_s << QString() << u"refused"_s;
+}
+
+void TestSound::playback()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, fileBelow);
+    QFETCH(QString, outcome);
+    Editor e;
+    if (!fileBelow.isEmpty())
+        QVERIFY(writeFile(e.world.path(fileBelow), "klang"));
+    e.form.StringGrid1->setCell(3, 1, cell);
+    e.form.BitBtn3->show(); // as after a start with a file argument
+    QTest::mouseClick(e.form.BitBtn3, Qt::LeftButton);
+
+    const QString local = e.world.folder() + QString(cell).replace(u'\\', u'/');
+    QCOMPARE(e.world.sound.played, outcome == u"played"_s ? QStringList{local} : QStringList());
+    QCOMPARE(e.world.desktop.documents, outcome == u"opened"_s ? QStringList{local} : QStringList());
+    QVERIFY(e.world.dialogs.allMessages().isEmpty());
+}
+
+void TestSound::linkLeadingOutsideIsNotOpened()
+{
+    Editor e;
+    QTemporaryDir outside;
+    const QString target = outside.filePath(u"ruf.mp3"_s);
+    QVERIFY(writeFile(target, "klang"));
+    QDir().mkpath(e.world.path(u"Sound/Vögel"_s));
+    QVERIFY(QFile::link(target, e.world.path(u"Sound/Vögel/ruf.mp3"_s)));
+    QVERIFY(!soundrule::mayOpenAsDocument(e.world.folder(), u"Sound\\Vögel\\ruf.mp3"_s));
+    // A link inside the folder to a sound inside is fine.
+    QVERIFY(writeFile(e.world.path(u"Sound/echt.mp3"_s), "klang"));
+    QVERIFY(QFile::link(e.world.path(u"Sound/echt.mp3"_s), e.world.path(u"Sound/Vögel/verweis.mp3"_s)));
+    QVERIFY(soundrule::mayOpenAsDocument(e.world.folder(), u"Sound\\Vögel\\verweis.mp3"_s));
+}
+
+void TestSound::showingAnotherEntryStopsTheSound()
+{
+    Editor e;
+    QVERIFY(writeFile(e.world.path(u"Sound/Vögel/amsel.wav"_s), "klang"));
+    e.form.StringGrid1->setCell(3, 1, u"Sound\\Vögel\\amsel.wav"_s);
+    e.form.BitBtn3->show();
+    QTest::mouseClick(e.form.BitBtn3, Qt::LeftButton);
+    QCOMPARE(e.world.sound.played.size(), 1);
+    const int before = e.world.sound.stops;
+    QTest::mouseClick(e.form.BitBtn2, Qt::LeftButton);
+    QCOMPARE(e.world.sound.stops, before + 1);
+    QTest::mouseClick(e.form.BitBtn1, Qt::LeftButton);
+    QCOMPARE(e.world.sound.stops, before + 2);
+}
+
+QTEST_MAIN(TestSound)
+#include "tst_sound.moc"
