@@ -1,6 +1,112 @@
 // The main window's information panels: help text, rights notice, home page.
 #include "tform1.h"
 
-void TForm1::Button6Click() {}
-void TForm1::Button15Click() {}
-void TForm1::Button9Click() {}
+#include "editor/helptext.h"
+#include "exercise/programfolder.h"
+#include "exercise/wholefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+
+void TForm1::setUpInformationPanels()
+{
+    m_settings = settings::load(programFolder);
+
+    Memo1->setFont(helptext::helpFont());
+    QPalette pal = Memo1->palette();
+    pal.setColor(QPalette::Base, helptext::helpBackground());
+    Memo1->setPalette(pal);
+    Memo1->setTabStopDistance(QFontMetricsF(Memo1->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+    Memo1->setPlainText(helptext::helpText());
+
+    Memo2->setFont(helptext::rightsFont());
+    Memo2->setPlainText(helptext::defaultRightsNotice());
+}
+
+bool TForm1::topicStaysInside(const QString& topic, const QString& what)
+{
+    if (programfolder::staysInside(topic))
+        return true;
+    m_services.dialogs.information(
+        QStringLiteral("Das Thema „%1“ führt aus dem Programmordner hinaus (durch „..“, einen Laufwerksbuchstaben "
+                       "oder einen Schrägstrich am Anfang). %2 wurde deshalb nicht gespeichert. Bitte das Thema "
+                       "ändern.")
+            .arg(topic, what));
+    return false;
+}
+
+void TForm1::keepInformationButtonsReachable(QWidget* panel)
+{
+    const QRect group = GroupBox3->geometry();
+    if (!panel->geometry().intersects(group) || panel->y() >= group.y())
+        return;
+    panel->resize(panel->width(), qMax(120, group.y() - panel->y() - 8));
+}
+
+void TForm1::Button6Click()
+{
+    Memo1->move(18, 86);
+    if (!Memo1->isHidden()) {
+        Memo1->hide();
+        Button6->setText(QStringLiteral("Anleitung"));
+    } else {
+        keepInformationButtonsReachable(Memo1);
+        Memo1->show();
+        Memo1->raise(); // above the table, which is raised when it is shown
+        Button6->setText(QStringLiteral("Anl. ausblenden"));
+    }
+}
+
+void TForm1::Button15Click()
+{
+    const QString topic = Edit3->text();
+    if (!Memo2->isHidden()) {
+        Button15->setText(QStringLiteral("Urheberrechte"));
+        Memo2->hide();
+        computeProgramFolder();
+        if (!topicStaysInside(topic, QStringLiteral("Der Urheberrechtstext")))
+            return;
+        const QString folder = helptext::rightsFolder(programFolder, topic);
+        if (!QDir().mkpath(folder)) {
+            m_services.dialogs.errorReport(
+                QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
+            return;
+        }
+        QString error;
+        if (!wholefile::writeReporting(helptext::rightsFilePath(programFolder, topic),
+                            helptext::rightsFileBytes(Memo2->toPlainText()), &error))
+            m_services.dialogs.errorReport(error);
+    } else {
+        Button15->setText(QStringLiteral("ausblenden"));
+        keepInformationButtonsReachable(Memo2);
+        Memo2->show();
+        Memo2->raise();
+        computeProgramFolder();
+        // A topic leading outside keeps the notice as it is; hiding then says why nothing is stored.
+        if (!programfolder::staysInside(topic))
+            return;
+        const QString file = helptext::rightsFilePath(programFolder, topic);
+        if (!QFileInfo(file).isFile())
+            return; // the notice keeps what it holds: the default at first, later the last text
+        QByteArray bytes;
+        QString error;
+        if (!wholefile::readReporting(file, &bytes, &error)) {
+            m_services.dialogs.errorReport(error);
+            return;
+        }
+        Memo2->setPlainText(helptext::rightsTextFromFile(bytes));
+    }
+}
+
+void TForm1::Button9Click()
+{
+    computeProgramFolder();
+    m_services.desktop.openUrl(settings::homePageUrl(m_settings.homePage, programFolder));
+}

@@ -1,10 +1,75 @@
 // The main window's picture copying, printing and name export.
 #include "tform1.h"
 
-void TForm1::MenuItem1Click() {}
-void TForm1::MenuItem4Click() { printPicture(1.0); }
-void TForm1::MenuItem5Click() { printPicture(0.8); }
-void TForm1::MenuItem6Click() { printPicture(0.6); }
-void TForm1::MenuItem7Click() { printPicture(0.5); }
-void TForm1::printPicture(double) {}
-void TForm1::Button13Click() {}
+#include "editor/gridedit.h"
+#include "editor/printlayout.h"
+#include "exercise/gridtext.h"
+#include "exercise/programfolder.h"
+#include "platform/picturebox.h"
+#include "platform/stringgrid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+
+void TForm1::MenuItem1Click()
+{
+    if (!Image2->hasPicture())
+        return;
+    QGuiApplication::clipboard()->setImage(Image2->picture());
+}
+
+void TForm1::MenuItem4Click()
+{
+    printPicture(1.0);
+}
+void TForm1::MenuItem5Click()
+{
+    printPicture(0.8);
+}
+void TForm1::MenuItem6Click()
+{
+    printPicture(0.6);
+}
+void TForm1::MenuItem7Click()
+{
+    printPicture(0.5);
+}
+
+void TForm1::printPicture(double scale)
+{
+    if (!Image2->hasPicture())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_services.dialogs.print(printer))
+        return;
+    // The control's shape on screen decides the proportions, as the user sees the picture.
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect target = printlayout::pictureRect(Image2->size(), page.size(), scale);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return; // a print job that cannot start gives no message of the program
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!target.isEmpty())
+        painter.drawImage(target, Image2->picture());
+    painter.end();
+}
+
+void TForm1::Button13Click()
+{
+    computeProgramFolder();
+    const QString topic = Edit3->text();
+    if (!topicStaysInside(topic, QStringLiteral("Die Namensliste")))
+        return;
+    gridedit::buildNameList(StringGrid2->grid(), StringGrid1->grid());
+    const QString file = programfolder::resolve(programFolder, topic + QStringLiteral(".txt"));
+    QString error;
+    if (!gridtext::writeFile(StringGrid2->grid(), file, &error)) {
+        m_services.dialogs.errorReport(error);
+        return;
+    }
+    m_services.desktop.openTextEditor(file);
+    StringGrid2->setColCount(3);
+}
