@@ -1,14 +1,18 @@
 // Program start: the five windows are created in order, the main window is shown, and the
 // program runs until the main window closes.
 #include "app/application.h"
+#include "app/startupprobe.h"
 #include "editor/tform1.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QApplication app(argc, argv);
     application::setUp(app);
 
@@ -24,6 +28,7 @@ int main(int argc, char** argv)
     // Closing the main window ends the program, even with a practice window still open.
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    startupprobe::watch(form1, sinceMain);
     form1->show();
     const int rc = app.exec();
     qDeleteAll(forms.forms());
