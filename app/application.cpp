@@ -4,6 +4,7 @@
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
+#include "platform/artwork.h"
 #include "scores/tform5.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ void setUp(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Namfindel"));
     QApplication::setApplicationDisplayName(TForm1::programName);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    artwork::registerResources();
     // A corrupt or hostile picture must not blow up memory: refuse decodes above this size.
     QImageReader::setAllocationLimit(192);
     // The program speaks German whatever the system's language: Ja/Nein, German file dialogs.

@@ -3,6 +3,7 @@
 
 #include "exercise/gridtext.h"
 #include "exercise/programfolder.h"
+#include "platform/artwork.h"
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
@@ -77,6 +78,7 @@ TForm1::TForm1(Services& services, FormRegistry& forms, const QStringList& args,
     : QWidget(parent), m_services(services), m_forms(forms)
 {
     setObjectName(QStringLiteral("Form1"));
+    artwork::registerResources();
     buildControls();
     FormCreate(args);
 }
@@ -114,6 +116,10 @@ void TForm1::buildControls()
     Edit2 = makeEdit(GroupBox1, "Edit2", QRect(204, 204, 52, 28));
     Edit2->setEnabled(false);
     Edit2->setAlignment(Qt::AlignCenter);
+    QPalette numberPalette = Edit2->palette(); // disabled, yet the number must stay readable
+    numberPalette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    numberPalette.setColor(QPalette::Disabled, QPalette::Base, QColor(235, 235, 235));
+    Edit2->setPalette(numberPalette);
     BitBtn2 = makeButton(GroupBox1, "BitBtn2", QStringLiteral("weiter   "), QRect(270, 198, 140, 40));
     BitBtn2->setIcon(QIcon(QStringLiteral(":/images/pfeil_rechts.png")));
     BitBtn2->setIconSize(QSize(44, 28));
@@ -186,16 +192,20 @@ void TForm1::buildControls()
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(12, 324, 790, 394);
+    // Right of the groups, over the picture, so that "Tabelle ausblenden" and the name field
+    // beside it stay in reach while the table is shown.
+    Panel1->setGeometry(472, 12, 526, 660);
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
     StringGrid1 = new StringGrid(Panel1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(2, 2, 786, 390);
+    StringGrid1->setGeometry(2, 2, 522, 656);
     StringGrid1->setColCount(4);
     StringGrid1->setRowCountTotal(73);
+    // The sound path is set by "Sound hinzufügen" only, never typed.
+    StringGrid1->grid().setEditable([](int col, int) { return col <= 2; });
     Panel1->hide();
-    Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"), QRect(12, 680, 260, 34));
+    Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"), QRect(472, 682, 280, 34));
     Button13->hide();
 
     Memo1 = new QPlainTextEdit(this);
@@ -261,12 +271,15 @@ void TForm1::FormCreate(const QStringList& args)
     if (screen.height() < 666)
         m_services.dialogs.information(
             QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
+    // A relative file name on the command line means the folder the program was started from.
+    const QString argFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
     computeProgramFolder();
     QDir::setCurrent(programFolder);
+    setUpInformationPanels();
     if (!args.isEmpty()) {
         const QString file = args.constFirst();
         QString error;
-        if (readExerciseFile(file, &error)) {
+        if (readExerciseFile(argFile, &error)) {
             Edit1->setText(StringGrid1->cell(1, 1));
             Edit2->setText(StringGrid1->cell(0, 1));
             Edit3->setText(StringGrid1->cell(1, 0));
@@ -293,8 +306,12 @@ void TForm1::computeProgramFolder()
 bool TForm1::readExerciseFile(const QString& localPath, QString* error)
 {
     const QFileInfo info(localPath);
-    if (!info.exists() || info.isDir()) {
+    if (!info.exists()) {
         *error = QStringLiteral("Die Datei wurde nicht gefunden.");
+        return false;
+    }
+    if (info.isDir()) {
+        *error = QStringLiteral("Das ist ein Ordner, keine Datei.");
         return false;
     }
     return gridtext::readFile(StringGrid1->grid(), localPath, error);
@@ -484,7 +501,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         else if (watched == Edit3)
             Edit3KeyUp();
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Edit1) {
-        Edit1Click();
+        // After the field has handled the click itself, which would undo the selection.
+        QMetaObject::invokeMethod(this, &TForm1::Edit1Click, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -492,14 +510,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::Button12Click()
 {
     Grid& g = StringGrid1->grid();
-    const int current = StringGrid1->currentRow();
+    const int currentCol = StringGrid1->currentCol();
+    const int currentRow = StringGrid1->currentRow();
     if (g.rowCountTotal() > g.fixedRows() + 1)
         g.deleteRow(entryIndex);
     else
         g.clearRow(entryIndex);
-    if (current >= 0 && current < g.rowCountTotal())
-        StringGrid1->setCurrentRow(current);
+    // The current row is kept if it still exists; the view forgets it on every refill, so it is
+    // put back once the row count is whole again.
+    const bool keepCurrent = currentRow >= g.fixedRows() && currentRow < g.rowCountTotal();
     g.setRowCountTotal(73);
+    if (keepCurrent)
+        StringGrid1->setCurrentCell(currentCol, currentRow);
     if (g.colCount() < 1)
         StringGrid1->setColCount(4);
     for (int r = 1; r <= 72; ++r)
@@ -578,7 +600,7 @@ TForm1::SaveResult TForm1::saveExercise()
 {
     computeProgramFolder();
     const QString folder = programFolder + programfolder::exercisesFolder;
-    if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
         m_services.dialogs.errorReport(
             QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
         return SaveResult::Failed;

@@ -26,6 +26,16 @@ public:
         return editor;
     }
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // The cell changes with every keystroke; writing the same text back would throw the
+        // cursor to the end of the line.
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && line->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
 private:
     StringGrid* m_grid;
 };
@@ -38,6 +48,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_grid(new Grid(0,
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(22);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setMinimumSectionSize(8); // the number column is 20 pixels narrow
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
     setSelectionMode(ContiguousSelection);

@@ -39,6 +39,9 @@ public:
 
     void setColWidth(int col, int width);
 
+    // A grid has no type-ahead search: letters typed where editing is off do nothing.
+    void keyboardSearch(const QString&) override {}
+
 signals:
     void keyReleased(int key);
     void currentCellChanged();
