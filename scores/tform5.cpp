@@ -1,10 +1,277 @@
-// The score window.
+// The score window: Showing loads the table, a game adds its result, "Speichern und schließen"
+// saves the table and returns to the main window.
 #include "tform5.h"
+
+#include "editor/tform1.h"
+#include "exercise/programfolder.h"
+#include "exercise/settings.h"
+#include "platform/formregistry.h"
+#include "platform/formstyle.h"
+#include "platform/picturebox.h"
+#include "platform/stringgrid.h"
+#include "scores/scorefile.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QFont narrowFont(int pixelSize, bool bold = false)
+{
+    // Arial Narrow where it exists; elsewhere the nearest narrow face the system has.
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                   QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+bool isNameCellOfPlaceOne(int col, int row)
+{
+    return row == 1 && (col == 2 || col == 4 || col == 6);
+}
+
+constexpr int kRowHeight = 22;
+
+} // namespace
 
 TForm5::TForm5(Services& services, FormRegistry& forms, QWidget* parent)
     : QWidget(parent), m_services(services), m_forms(forms)
 {
     setObjectName(QStringLiteral("Form5"));
+    // Minimize and maximize but no close button: "Speichern und schließen" is the way out.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    buildControls();
+    FormCreate();
+}
+
+void TForm5::buildControls()
+{
     setWindowTitle(QStringLiteral("Scores"));
     resize(977, 516);
+
+    Image1 = new PictureBox(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setStretch(true);
+    Image1->setPicture(QImage(QStringLiteral(":/images/hintergrund.jpg")));
+    Image1->setGeometry(rect());
+
+    StringGrid1 = new StringGrid(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(8, 80, 960, 360);
+    StringGrid1->setFont(narrowFont(13));
+    StringGrid1->horizontalHeader()->setFont(narrowFont(13));
+    StringGrid1->verticalHeader()->setFont(narrowFont(13));
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setStyleSheet(QStringLiteral("QTableView { background: white; gridline-color: #a0a0a0; }"));
+    StringGrid1->setShowGrid(true);
+    StringGrid1->grid().setEditable(isNameCellOfPlaceOne);
+    connect(StringGrid1, &StringGrid::currentCellChanged, this, &TForm5::StringGrid1DrawCell);
+    // A model reset (a new column count) drops the header's widths; put the design back.
+    connect(&StringGrid1->grid(), &QAbstractItemModel::modelReset, this, &TForm5::applyGridLayout);
+
+    Label1 = new QLabel(QStringLiteral("Trage deinen Namen ein!"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(narrowFont(19, true));
+    Label1->setStyleSheet(QStringLiteral("color: white;"));
+    Label1->move(352, 0);
+    Label1->adjustSize();
+    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Button1 = new QPushButton(QStringLiteral("Speichern und schließen"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setFont(narrowFont(19));
+    Button1->setGeometry(640, 464, 224, 33);
+    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+}
+
+void TForm5::FormCreate()
+{
+    StringGrid1->setFixedCols(1);
+    scorefile::setEmptyLists(StringGrid1->grid());
+    applyGridLayout();
+}
+
+void TForm5::applyGridLayout()
+{
+    StringGrid1->setFixedCols(1); // column 0 is shown as the place labels
+    StringGrid1->verticalHeader()->setFixedWidth(30);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StringGrid1->horizontalHeader()->setFixedHeight(kRowHeight);
+    for (int c = 1; c < StringGrid1->colCount(); ++c)
+        StringGrid1->setColWidth(c, 150);
+}
+
+TForm1* TForm5::form1() const
+{
+    return m_forms.find<TForm1>(QStringLiteral("Form1"));
+}
+
+void TForm5::setVisible(bool visible)
+{
+    // Showing runs when the window becomes visible, not when a shown window is shown again
+    // or only re-shown for a new stay-on-top level.
+    if (visible && !isVisible() && !formStyleRestyling())
+        FormShow();
+    QWidget::setVisible(visible);
+}
+
+void TForm5::FormShow()
+{
+    loadScoreTable();
+    // Also after a failed load: without its stay-on-top level the window would sit behind the
+    // main window, and it has no close button.
+    if (TForm1* main = form1())
+        setFormStyle(main, FormStyle::Normal);
+    setFormStyle(this, FormStyle::SystemStayOnTop);
+    centreOverMainWindow(); // after the new window flags, which may place the window anew
+}
+
+void TForm5::centreOverMainWindow()
+{
+    const TForm1* main = form1();
+    if (!main)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(main->frameGeometry().center());
+    move(frame.topLeft());
+}
+
+QString TForm5::currentScoreFile(QString* error)
+{
+    programFolder = programfolder::folderOf(m_services.env.programFilePath());
+    const TForm1* main = form1();
+    const QString topic = main ? main->Edit3->text() : QString();
+    QString userError;
+    const QString user = m_services.env.userName(&userError);
+    if (!userError.isEmpty()) {
+        *error = userError;
+        return {};
+    }
+    QString path;
+    if (!scorefile::composePath(programFolder, topic, user, &path, error)
+        || !scorefile::makeFolders(programFolder, path, error))
+        return {};
+    return path;
+}
+
+bool TForm5::loadScoreTable()
+{
+    QString error;
+    m_tableFile = currentScoreFile(&error);
+    const quint32 seed = settings::load(programFolder).scrambleSeed;
+    if (m_tableFile.isEmpty() || !scorefile::load(StringGrid1->grid(), m_tableFile, seed, &error)) {
+        // Start from empty lists rather than another topic's: they must not be saved here.
+        scorefile::setEmptyLists(StringGrid1->grid());
+        m_tableFile.clear();
+        m_services.dialogs.errorReport(error);
+        return false;
+    }
+    return true;
+}
+
+bool TForm5::saveScoreTable()
+{
+    QString error;
+    QString path = m_tableFile;
+    if (path.isEmpty()) {
+        // The load failed; a file that appeared or could not be read then is not replaced by
+        // a table that never held its scores.
+        path = currentScoreFile(&error);
+        if (!path.isEmpty() && QFileInfo::exists(path)) {
+            error = QStringLiteral("Die Score-Datei „%1“ konnte beim Öffnen nicht gelesen werden. Damit die "
+                                   "gespeicherten Scores nicht verloren gehen, wird sie nicht überschrieben.")
+                        .arg(QDir::toNativeSeparators(path));
+            path.clear();
+        }
+    } else {
+        programFolder = programfolder::folderOf(m_services.env.programFilePath());
+        if (!scorefile::makeFolders(programFolder, path, &error))
+            path.clear();
+    }
+    if (path.isEmpty() || !scorefile::save(StringGrid1->grid(), path, settings::load(programFolder).scrambleSeed, &error)) {
+        m_services.dialogs.errorReport(error);
+        return false;
+    }
+    m_tableFile = path;
+    return true;
+}
+
+bool TForm5::saveAndClose()
+{
+    if (!saveScoreTable())
+        return false; // reported; the window stays open with its table
+    hide();
+    setFormStyle(this, FormStyle::Normal);
+    if (TForm1* main = form1()) {
+        setFormStyle(main, FormStyle::SystemStayOnTop);
+        main->raise();
+        main->activateWindow();
+        main->setFocus();
+    }
+    return true;
+}
+
+void TForm5::Button1Click()
+{
+    saveAndClose();
+}
+
+void TForm5::closeEvent(QCloseEvent* event)
+{
+    // A keyboard shortcut or the window manager closes like "Speichern und schließen"; a
+    // failed save keeps the window open.
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    event->setAccepted(saveAndClose());
+}
+
+// Runs whenever the current cell changes, the moment the grid would redraw it.
+void TForm5::StringGrid1DrawCell()
+{
+    StringGrid1->setEditing(isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
+}
+
+void TForm5::addResult(int resultColumn, const QString& text)
+{
+    const int k = resultColumn;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isVisible())
+        raise(); // an open window only comes to the front
+    show();
+    activateWindow();
+
+    Grid& table = StringGrid1->grid();
+    for (int r = scorefile::places; r >= 2; --r) {
+        table.setCellBytes(k, r, table.cellBytes(k, r - 1));
+        table.setCellBytes(k + 1, r, table.cellBytes(k + 1, r - 1));
+    }
+    table.setCell(k, 1, text);
+    table.setCell(k + 1, 1, QString());
+
+    StringGrid1->setFocus();
+    StringGrid1->setCurrentCell(k + 1, 1);
+    StringGrid1DrawCell();
+    // An editor that was open already keeps the keys only if it has the focus.
+    for (auto* editor : StringGrid1->viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            editor->setFocus();
+    }
+}
+
+void TForm5::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(rect()); // the background fills the client area
 }

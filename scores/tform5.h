@@ -1,4 +1,5 @@
-// The score window: three lists of the newest results of the current topic and user.
+// The score window: three lists of the newest results of the current topic and user, with a
+// name typed beside the newest result, saved to the scrambled score file.
 #pragma once
 
 #include "platform/services.h"
@@ -6,6 +7,11 @@
 #include <QWidget>
 
 class FormRegistry;
+class PictureBox;
+class QLabel;
+class QPushButton;
+class StringGrid;
+class TForm1;
 
 class TForm5 : public QWidget
 {
@@ -13,7 +19,44 @@ class TForm5 : public QWidget
 public:
     TForm5(Services& services, FormRegistry& forms, QWidget* parent = nullptr);
 
+    void setVisible(bool visible) override;
+
+    // What a game does with a result: shows this window (loading the table if it was hidden),
+    // moves its list down one place, enters the result in place 1 and puts the cursor into the
+    // empty name cell beside it. resultColumn is 1 (multiple choice), 3 (find game) or 5 (memory).
+    void addResult(int resultColumn, const QString& text);
+
+    PictureBox* Image1;
+    StringGrid* StringGrid1;
+    QLabel* Label1;
+    QPushButton* Button1;
+
+    QString programFolder;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void StringGrid1DrawCell();
+    void Button1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void buildControls();
+    void applyGridLayout();
+    TForm1* form1() const;
+    // The file of the current topic and user, its folders made; empty with *error on failure.
+    QString currentScoreFile(QString* error);
+    bool loadScoreTable();
+    bool saveScoreTable();
+    bool saveAndClose();
+    void centreOverMainWindow();
+
     Services& m_services;
     FormRegistry& m_forms;
+    // The file the table was last loaded from. Saving writes there even if the topic field was
+    // changed meanwhile, so one topic's results never land in another topic's file.
+    QString m_tableFile;
 };

@@ -1,0 +1,47 @@
+// The score file of one topic and user: where it lies, and the plain score table read from and
+// written to its scrambled form. The table in memory always holds plain text; only the copy
+// that goes to disk is scrambled, so no failure can scramble a text twice.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class Grid;
+
+namespace scorefile {
+
+inline constexpr int colCount = 7;  // place label, then result and name of three lists
+inline constexpr int rowCount = 16; // titles, then places 1 to 15
+inline constexpr int places = rowCount - 1;
+
+// The titles of row 0 as the window is designed, and the label of place 1 to 15.
+QStringList designTitles();
+QString placeLabel(int place);
+
+// The three lists emptied: 7 columns, 16 rows, design titles and place labels.
+void setEmptyLists(Grid& table);
+
+// The user name as it goes into the file name: separators and control characters replaced.
+QString fileNameUserPart(const QString& userName);
+
+// programFolder + "Scores\" + topic + user + "score" in local form. Refused, with a German reason,
+// when the topic or the name would lead outside the folder Scores.
+bool composePath(const QString& programFolder, const QString& topic, const QString& userName, QString* localPath,
+                 QString* error);
+
+// Creates the program folder, Scores and any folder a topic with backslashes names below it.
+bool makeFolders(const QString& programFolder, const QString& localPath, QString* error);
+
+// File bytes to the plain table and back. Any bytes give a 16 x 7 table: missing cells take the
+// design text, extra rows and columns are dropped, unreadable texts stay as they are.
+void tableFromFileBytes(Grid& table, const QByteArray& file, quint32 seed);
+QByteArray fileBytesFromTable(const Grid& table, quint32 seed);
+
+// A missing file gives the empty lists. A failed read reports why and leaves the table as it
+// was; a failed write reports why and leaves the old file whole.
+bool load(Grid& table, const QString& localPath, quint32 seed, QString* error);
+bool save(const Grid& table, const QString& localPath, quint32 seed, QString* error);
+
+} // namespace scorefile
