@@ -2,6 +2,7 @@
 // (in a child process, for its peak memory), vipsthumbnail and ImageMagick on the same photo-like
 // 24- and 12-megapixel JPEGs, alternating, medians of several rounds.
 #include "app/application.h"
+#include "benchsupport.h"
 #include "editor/rescale.h"
 #include "editor/tform1.h"
 #include "exercise/programfolder.h"
@@ -15,9 +16,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadialGradient>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -40,21 +39,9 @@ namespace {
 
 constexpr int kRounds = 7;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchsupport::Clock;
+using benchsupport::median;
+using benchsupport::msSince;
 
 // kB figures from /proc/self/status ("VmHWM:", "VmRSS:").
 long statusKiB(const char* key)
@@ -68,58 +55,9 @@ long statusKiB(const char* key)
     return -1;
 }
 
-// A photograph's make-up: large soft shapes and gradients, edges, and sensor grain on every
-// pixel, so the file is as large and decodes as slowly as a camera's.
 bool writePhotoLikeJpeg(const QString& path, int w, int h, quint32 seed)
 {
-    QImage base(w / 8, h / 8, QImage::Format_RGB32);
-    for (int y = 0; y < base.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(base.scanLine(y));
-        for (int x = 0; x < base.width(); ++x) {
-            const double fx = double(x) / base.width(), fy = double(y) / base.height();
-            line[x] = qRgb(int(70 + 90 * fy + 40 * std::sin(fx * 7)), int(110 + 70 * std::cos(fy * 5 + fx * 2)),
-                           int(50 + 140 * fx * (1 - fy)));
-        }
-    }
-    {
-        QPainter p(&base);
-        p.setRenderHint(QPainter::Antialiasing);
-        quint32 s = seed;
-        const auto next = [&s](int n) {
-            s ^= s << 13;
-            s ^= s >> 17;
-            s ^= s << 5;
-            return int(s % quint32(n));
-        };
-        for (int i = 0; i < 40; ++i) {
-            const QPointF c(next(base.width()), next(base.height()));
-            const QColor colour(next(256), next(256), next(256), 170);
-            QRadialGradient g(c, base.width() / 6.0);
-            g.setColorAt(0, colour);
-            g.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(g);
-            p.drawEllipse(c, next(base.width() / 5) + 10, next(base.height() / 5) + 10);
-        }
-        p.setPen(QPen(QColor(30, 30, 20), 2));
-        for (int i = 0; i < 25; ++i)
-            p.drawLine(next(base.width()), next(base.height()), next(base.width()), next(base.height()));
-    }
-    QImage img = base.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    quint32 s = seed * 2654435761u + 1;
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            s ^= s << 13;
-            s ^= s >> 17;
-            s ^= s << 5;
-            const int n = int(s % 23) - 11;
-            const QRgb c = line[x];
-            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
-                           std::clamp(qBlue(c) + n, 0, 255));
-        }
-    }
-    return img.save(path, "JPEG", 90);
+    return benchsupport::photoLikeImage(w, h, seed).save(path, "JPEG", 90);
 }
 
 struct Run

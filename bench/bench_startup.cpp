@@ -1,5 +1,6 @@
 // Start-up benchmark: time from process start to the main window shown and painted, with a
 // 72-entry exercise on the command line, against a minimal widgets program (the floor).
+#include "benchsupport.h"
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
 #include "app/startupprobe.h"
@@ -37,46 +38,16 @@ namespace {
 constexpr int kRuns = 21; // measured runs of each program, alternating
 constexpr int kTimeoutMs = 30000;
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::median;
+using benchsupport::msSince;
 
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Smooth shapes with fine grain, so the file compresses and decodes the way a photograph does.
 QByteArray photoLikeJpeg(int w, int h)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    std::mt19937 rng(1234);
-    std::normal_distribution<double> grain(0.0, 9.0);
-    auto channel = [](double c) { return std::clamp(int(std::lround(c)), 0, 255); };
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double fx = double(x) / w, fy = double(y) / h;
-            const double leaf = 0.5 + 0.5 * std::sin(fx * 17.0 + std::sin(fy * 9.0) * 2.5);
-            const double sky = 1.0 - fy;
-            const double blob = std::exp(-((fx - 0.6) * (fx - 0.6) + (fy - 0.45) * (fy - 0.45)) * 18.0);
-            const double n = grain(rng);
-            line[x] = qRgb(channel(60 + 120 * blob + 50 * sky * leaf + n),
-                           channel(80 + 110 * leaf * (1 - blob) + 40 * sky + n),
-                           channel(40 + 150 * sky * (1 - leaf) + 60 * blob + n));
-        }
-    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!img.save(&buffer, "JPEG", 85))
+    if (!benchsupport::photoLikeImage(w, h, 1234).save(&buffer, "JPEG", 85))
         return {};
     return bytes;
 }

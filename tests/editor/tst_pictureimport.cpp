@@ -7,6 +7,7 @@
 #include "platform/formregistry.h"
 #include "platform/picturebox.h"
 #include "platform/stringgrid.h"
+#include "support/editorfixture.h"
 #include "support/fakes.h"
 
 #include <QClipboard>
@@ -35,32 +36,12 @@ const QString kOverwriteQuestion =
 const QString kRenameMessage = u"Bitte erst die zweite Datei umbenennen und dann laden!"_s;
 const QDateTime kOldTime(QDate(2020, 1, 2), QTime(3, 4, 5));
 
-struct Editor
+struct Editor : EditorFixture
 {
-    FakeWorld world;
-    FormRegistry registry;
-    TForm1 form{world.services, registry, {}};
-    QTemporaryDir elsewhere; // where the user's own pictures lie, outside the program folder
-
-    Editor(const QString& topic = u"Bäume"_s)
-    {
-        form.show();
-        form.Edit3->setText(topic);
-    }
-    void goToEntry(int n)
-    {
-        while (form.entryIndex < n)
-            QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    }
-    // A picture file of the user's, dated back so that a kept modification time shows.
+    explicit Editor(const QString& topic = u"Bäume"_s) : EditorFixture(topic) {}
     QString userFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = elsewhere.filePath(name);
-        writeFile(path, bytes);
-        QFile f(path);
-        if (f.open(QIODevice::ReadWrite))
-            f.setFileTime(kOldTime, QFileDevice::FileModificationTime);
-        return path;
+        return EditorFixture::userFile(name, bytes, kOldTime);
     }
     void loadPicture(const QString& chosen)
     {

@@ -4,6 +4,7 @@
 #include "editor/tform1.h"
 #include "platform/formregistry.h"
 #include "platform/stringgrid.h"
+#include "support/editorfixture.h"
 #include "support/fakes.h"
 
 #include <QDateTime>
@@ -26,44 +27,12 @@ const QString kOverwriteQuestion =
 const QString kRenameMessage = u"Bitte erst die zweite Datei umbenennen und dann laden!"_s;
 const QDateTime kOldTime(QDate(2021, 5, 6), QTime(7, 8, 9));
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+struct Editor : EditorFixture
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Editor
-{
-    FakeWorld world;
-    FormRegistry registry;
-    TForm1 form{world.services, registry, {}};
-    QTemporaryDir elsewhere;
-
-    explicit Editor(const QString& topic = u"Vögel"_s)
-    {
-        form.show();
-        form.Edit3->setText(topic);
-    }
-    void goToEntry(int n)
-    {
-        while (form.entryIndex < n)
-            QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    }
+    explicit Editor(const QString& topic = u"Vögel"_s) : EditorFixture(topic) {}
     QString userFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = elsewhere.filePath(name);
-        writeFile(path, bytes);
-        QFile f(path);
-        if (f.open(QIODevice::ReadWrite))
-            f.setFileTime(kOldTime, QFileDevice::FileModificationTime);
-        return path;
+        return EditorFixture::userFile(name, bytes, kOldTime);
     }
     void addSound(const QString& chosen)
     {
@@ -111,7 +80,7 @@ void TestSound::importCopiesAndShowsButton()
 
     QCOMPARE(e.cell(2), u"Sound\\Vögel\\amsel.wav"_s);
     const QString copy = e.world.path(u"Sound/Vögel/amsel.wav"_s);
-    QCOMPARE(readFile(copy), wave);
+    QCOMPARE(testsupport::readBytes(copy), wave);
     QCOMPARE(QFileInfo(copy).fileTime(QFileDevice::FileModificationTime), kOldTime);
     QVERIFY(e.buttonShown());
     QVERIFY(!e.form.changesSaved);
@@ -180,7 +149,7 @@ void TestSound::sameNameTwice()
     e.addSound(e.userFile(u"anders/ruf.mp3"_s, "zweiter"));
 
     QCOMPARE(e.world.dialogs.questions, QStringList{kOverwriteQuestion});
-    const QByteArray onDisk = readFile(e.world.path(u"Sound/Vögel/ruf.mp3"_s));
+    const QByteArray onDisk = testsupport::readBytes(e.world.path(u"Sound/Vögel/ruf.mp3"_s));
     if (yes) {
         QCOMPARE(e.cell(2), u"Sound\\Vögel\\ruf.mp3"_s);
         QCOMPARE(onDisk, "zweiter");
@@ -206,7 +175,7 @@ void TestSound::failedCopyWritesNoCell()
     QFETCH(bool, sameName);
     Editor e;
     if (sameName)
-        writeFile(e.world.path(u"Sound/Vögel/weg.wav"_s), "alt");
+        testsupport::writeBytes(e.world.path(u"Sound/Vögel/weg.wav"_s), "alt");
     e.world.dialogs.answers.enqueue(true);
     e.addSound(e.elsewhere.filePath(u"weg.wav"_s)); // gone before it could be copied
 
@@ -215,7 +184,7 @@ void TestSound::failedCopyWritesNoCell()
     QCOMPARE(e.world.dialogs.errors.size(), 1);
     QVERIFY2(e.world.dialogs.errors.constFirst().contains(u"weg.wav"_s), qPrintable(e.world.dialogs.errors.constFirst()));
     if (sameName)
-        QCOMPARE(readFile(e.world.path(u"Sound/Vögel/weg.wav"_s)), "alt");
+        QCOMPARE(testsupport::readBytes(e.world.path(u"Sound/Vögel/weg.wav"_s)), "alt");
 }
 
 void TestSound::playback_data()
@@ -249,7 +218,7 @@ void TestSound::playback()
     QFETCH(QString, outcome);
     Editor e;
     if (!fileBelow.isEmpty())
-        QVERIFY(writeFile(e.world.path(fileBelow), "klang"));
+        QVERIFY(testsupport::writeBytes(e.world.path(fileBelow), "klang"));
     e.form.StringGrid1->setCell(3, 1, cell);
     e.form.BitBtn3->show(); // as after a start with a file argument
     QTest::mouseClick(e.form.BitBtn3, Qt::LeftButton);
@@ -265,12 +234,12 @@ void TestSound::linkLeadingOutsideIsNotOpened()
     Editor e;
     QTemporaryDir outside;
     const QString target = outside.filePath(u"ruf.mp3"_s);
-    QVERIFY(writeFile(target, "klang"));
+    QVERIFY(testsupport::writeBytes(target, "klang"));
     QDir().mkpath(e.world.path(u"Sound/Vögel"_s));
     QVERIFY(QFile::link(target, e.world.path(u"Sound/Vögel/ruf.mp3"_s)));
     QVERIFY(!soundrule::mayOpenAsDocument(e.world.folder(), u"Sound\\Vögel\\ruf.mp3"_s));
     // A link inside the folder to a sound inside is fine.
-    QVERIFY(writeFile(e.world.path(u"Sound/echt.mp3"_s), "klang"));
+    QVERIFY(testsupport::writeBytes(e.world.path(u"Sound/echt.mp3"_s), "klang"));
     QVERIFY(QFile::link(e.world.path(u"Sound/echt.mp3"_s), e.world.path(u"Sound/Vögel/verweis.mp3"_s)));
     QVERIFY(soundrule::mayOpenAsDocument(e.world.folder(), u"Sound\\Vögel\\verweis.mp3"_s));
 }
@@ -278,7 +247,7 @@ void TestSound::linkLeadingOutsideIsNotOpened()
 void TestSound::showingAnotherEntryStopsTheSound()
 {
     Editor e;
-    QVERIFY(writeFile(e.world.path(u"Sound/Vögel/amsel.wav"_s), "klang"));
+    QVERIFY(testsupport::writeBytes(e.world.path(u"Sound/Vögel/amsel.wav"_s), "klang"));
     e.form.StringGrid1->setCell(3, 1, u"Sound\\Vögel\\amsel.wav"_s);
     e.form.BitBtn3->show();
     QTest::mouseClick(e.form.BitBtn3, Qt::LeftButton);
