@@ -23,7 +23,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
-#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
