@@ -11,7 +11,7 @@ cd "$ROOT"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user's exercises
 
-BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev
+BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontconfig-dev fonts-dejavu-core
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "app/startupprobe.h"
 #include "editor/tform1.h"
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
@@ -14,21 +15,52 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <future>
+#include <system_error>
+
+#ifdef NAMFINDEL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace application {
+
+namespace {
+std::future<void>& earlyWork()
+{
+    static std::future<void> work;
+    return work;
+}
+} // namespace
+
+void startEarlyWork()
+{
+#ifdef NAMFINDEL_HAVE_FONTCONFIG
+    // The first text measured would read the whole font configuration, dozens of files.
+    try {
+        earlyWork() = std::async(std::launch::async, [] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first text reads it as usual.
+    }
+#endif
+}
 
 void setUp(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Namfindel"));
     QApplication::setApplicationDisplayName(TForm1::programName);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    artwork::registerResources();
     // A corrupt or hostile picture must not blow up memory: refuse decodes above this size.
     QImageReader::setAllocationLimit(192);
+    // The main window's background decodes on a worker thread while the windows are built;
+    // after the limit above, which the worker reads.
+    artwork::startFlowerBedDecode();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The program speaks German whatever the system's language: Ja/Nein, German file dialogs.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto* qtbase = new QTranslator(&app);
     if (qtbase->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtbase);
+    if (earlyWork().valid())
+        earlyWork().get();
 }
 
 TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& args)
@@ -36,10 +68,15 @@ TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& 
     auto* form1 = new TForm1(services, forms, args);
     form1->setAttribute(Qt::WA_DeleteOnClose, false);
     forms.add(form1);
+    startupprobe::step("Form1");
     forms.add(new TForm2(services, forms));
+    startupprobe::step("Form2");
     forms.add(new TForm3(services, forms));
+    startupprobe::step("Form3");
     forms.add(new TForm4(services, forms));
+    startupprobe::step("Form4");
     forms.add(new TForm5(services, forms));
+    startupprobe::step("Form5");
     return form1;
 }
 

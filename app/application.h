@@ -11,6 +11,9 @@ class QApplication;
 class TForm1;
 
 namespace application {
+// Start-up work that needs no Qt, begun on a worker thread before the QApplication is made so that
+// making it hides the work; setUp waits for it.
+void startEarlyWork();
 void setUp(QApplication& app);
 // Creates Form1 to Form5 in this order into the registry and returns the main window.
 TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& args);

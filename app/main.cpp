@@ -13,8 +13,12 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    startupprobe::stepClock() = sinceMain;
+    application::startEarlyWork();
     QApplication app(argc, argv);
+    startupprobe::step("application");
     application::setUp(app);
+    startupprobe::step("set-up");
 
     QtDialogs dialogs;
     QtSound sound;
@@ -30,6 +34,7 @@ int main(int argc, char** argv)
     QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     startupprobe::watch(form1, sinceMain);
     form1->show();
+    startupprobe::step("shown");
     const int rc = app.exec();
     qDeleteAll(forms.forms());
     return rc;

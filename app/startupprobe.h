@@ -17,6 +17,20 @@ inline bool enabled()
     return qEnvironmentVariableIsSet("NAMFINDEL_STARTUP_PROBE");
 }
 
+// The clock of step(), running since main() began; main sets it.
+inline QElapsedTimer& stepClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+// With the probe enabled, prints "step <what> <ms since main>" on stderr: where start-up time goes.
+inline void step(const char* what)
+{
+    if (enabled() && stepClock().isValid())
+        std::fprintf(stderr, "step %s %.1f\n", what, double(stepClock().nsecsElapsed()) / 1e6);
+}
+
 // The peak resident memory of this process so far (VmHWM), in KiB; -1 where unknown. A parent's
 // wait4() figure would also count the pages the child shared with it before exec.
 inline long long peakResidentKiB()

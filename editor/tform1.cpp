@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,7 +77,7 @@ TForm1::TForm1(Services& services, FormRegistry& forms, const QStringList& args,
     : QWidget(parent), m_services(services), m_forms(forms)
 {
     setObjectName(QStringLiteral("Form1"));
-    artwork::registerResources();
+    artwork::startFlowerBedDecode(); // ready by the first show, when the background is needed
     buildControls();
     FormCreate(args);
 }
@@ -90,7 +89,7 @@ void TForm1::buildControls()
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
-    Image1->setPicture(QImage(QStringLiteral(":/images/blumenbeet.gif")));
+    Image1->setPictureSource([] { return artwork::flowerBed(); });
 
     const QString red = QStringLiteral("rgba(170, 32, 32, 215)");
     const QString green = QStringLiteral("rgba(36, 112, 40, 215)");
@@ -110,7 +109,7 @@ void TForm1::buildControls()
     Button16 = makeButton(GroupBox1, "Button16", QStringLiteral("Sound hinzufügen"), QRect(16, 150, 180, 34));
     Button4 = makeButton(GroupBox1, "Button4", QStringLiteral("Datei speichern"), QRect(272, 150, 160, 34));
     BitBtn1 = makeButton(GroupBox1, "BitBtn1", QStringLiteral("   zurück"), QRect(16, 198, 140, 40));
-    BitBtn1->setIcon(QIcon(QStringLiteral(":/images/pfeil_links.png")));
+    BitBtn1->setIcon(artwork::pngIcon(QStringLiteral(":/images/pfeil_links.png")));
     BitBtn1->setIconSize(QSize(44, 28));
     Label4 = makeLabel(GroupBox1, "Label4", QStringLiteral("Nr.:"), QPoint(170, 209));
     Edit2 = makeEdit(GroupBox1, "Edit2", QRect(204, 204, 52, 28));
@@ -121,7 +120,7 @@ void TForm1::buildControls()
     numberPalette.setColor(QPalette::Disabled, QPalette::Base, QColor(235, 235, 235));
     Edit2->setPalette(numberPalette);
     BitBtn2 = makeButton(GroupBox1, "BitBtn2", QStringLiteral("weiter   "), QRect(270, 198, 140, 40));
-    BitBtn2->setIcon(QIcon(QStringLiteral(":/images/pfeil_rechts.png")));
+    BitBtn2->setIcon(artwork::pngIcon(QStringLiteral(":/images/pfeil_rechts.png")));
     BitBtn2->setIconSize(QSize(44, 28));
     BitBtn2->setLayoutDirection(Qt::RightToLeft); // picture right of the caption
     Button2 = makeButton(GroupBox1, "Button2", QStringLiteral("Bild laden"), QRect(16, 250, 180, 34));
@@ -143,7 +142,7 @@ void TForm1::buildControls()
     Button5->setStyleSheet(kGreenButton);
 
     BitBtn3 = makeButton(this, "BitBtn3", QString(), QRect(12 + 204, 12 + 150, 44, 34));
-    BitBtn3->setIcon(QIcon(QStringLiteral(":/images/play.png")));
+    BitBtn3->setIcon(artwork::pngIcon(QStringLiteral(":/images/play.png")));
     BitBtn3->setIconSize(QSize(32, 32));
     BitBtn3->setToolTip(QStringLiteral("Sound abspielen"));
     BitBtn3->hide();
@@ -208,12 +207,12 @@ void TForm1::buildControls()
     Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"), QRect(472, 682, 280, 34));
     Button13->hide();
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = newInformationMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(18, 86, 976, 624);
     Memo1->setReadOnly(true);
     Memo1->hide();
-    Memo2 = new QPlainTextEdit(this);
+    Memo2 = newInformationMemo(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->resize(386, 693);
     Memo2->hide();

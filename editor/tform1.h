@@ -155,6 +155,8 @@ public:
 private:
     // Run by FormCreate: reads the settings, fills and styles the help text and the notice.
     void setUpInformationPanels();
+    // The text box of the help text and of the notice (made by buildControls).
+    static QPlainTextEdit* newInformationMemo(QWidget* parent);
     // False, after telling the user why, when the topic would lead outside the program folder;
     // `what` names the file that is then not written.
     bool topicStaysInside(const QString& topic, const QString& what);

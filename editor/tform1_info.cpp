@@ -14,20 +14,69 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+
+// The memos' Arial is a font the window does not show at start, and a text box reacting to a
+// font loads the font file and lays its text out: an information memo leaves that to its first
+// showing. Until then font() already tells the font it will show in, and the text is there.
+class InformationMemo : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    // Tab stops as wide as this many spaces of the memo's font.
+    void setTabStopSpaces(int spaces) { m_tabStopSpaces = spaces; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange && !m_shown) {
+            m_fontPending = true;
+            return;
+        }
+        QPlainTextEdit::changeEvent(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        if (!m_shown) {
+            m_shown = true;
+            if (m_fontPending) {
+                QEvent fontChange(QEvent::FontChange);
+                QPlainTextEdit::changeEvent(&fontChange);
+            }
+            if (m_tabStopSpaces > 0)
+                setTabStopDistance(QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')) * m_tabStopSpaces);
+        }
+        QPlainTextEdit::showEvent(event);
+    }
+
+private:
+    bool m_shown = false;
+    bool m_fontPending = false;
+    int m_tabStopSpaces = 0;
+};
+
+} // namespace
+
+QPlainTextEdit* TForm1::newInformationMemo(QWidget* parent)
+{
+    return new InformationMemo(parent);
+}
 
 void TForm1::setUpInformationPanels()
 {
     m_settings = settings::load(programFolder);
 
+    // Each text before its font: a text set into a memo whose font is not laid out yet would
+    // load that font after all.
+    Memo1->setPlainText(helptext::helpText());
     Memo1->setFont(helptext::helpFont());
     QPalette pal = Memo1->palette();
     pal.setColor(QPalette::Base, helptext::helpBackground());
     Memo1->setPalette(pal);
-    Memo1->setTabStopDistance(QFontMetricsF(Memo1->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
-    Memo1->setPlainText(helptext::helpText());
+    static_cast<InformationMemo*>(Memo1)->setTabStopSpaces(8); // made by newInformationMemo
 
-    Memo2->setFont(helptext::rightsFont());
     Memo2->setPlainText(helptext::defaultRightsNotice());
+    Memo2->setFont(helptext::rightsFont());
 }
 
 bool TForm1::topicStaysInside(const QString& topic, const QString& what)

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -21,9 +23,34 @@ bool PictureBox::loadFromFile(const QString& localPath)
 
 void PictureBox::setPicture(const QImage& image)
 {
+    m_source = nullptr;
     m_image = image;
     applyAutoSize();
     update();
+}
+
+void PictureBox::setPictureSource(std::function<QImage()> source)
+{
+    // A sizing box needs the picture's size now, and a shown one the picture.
+    if (m_autoSize || isVisible()) {
+        setPicture(source());
+        return;
+    }
+    m_image = QImage();
+    m_source = std::move(source);
+    update();
+}
+
+void PictureBox::takePictureFromSource() const
+{
+    if (m_source)
+        m_image = std::exchange(m_source, nullptr)();
+}
+
+const QImage& PictureBox::picture() const
+{
+    takePictureFromSource();
+    return m_image;
 }
 
 void PictureBox::clear()
@@ -34,6 +61,8 @@ void PictureBox::clear()
 void PictureBox::setAutoSize(bool on)
 {
     m_autoSize = on;
+    if (on)
+        takePictureFromSource();
     applyAutoSize();
 }
 
@@ -47,6 +76,7 @@ void PictureBox::applyAutoSize()
 
 QRect PictureBox::pictureRect() const
 {
+    takePictureFromSource();
     if (m_image.isNull())
         return {};
     const QSize area = size();
@@ -63,8 +93,15 @@ QRect PictureBox::pictureRect() const
     return QRect(at, s);
 }
 
+void PictureBox::showEvent(QShowEvent* event)
+{
+    takePictureFromSource();
+    QWidget::showEvent(event);
+}
+
 void PictureBox::paintEvent(QPaintEvent*)
 {
+    takePictureFromSource();
     if (m_image.isNull())
         return;
     QPainter p(this);

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -15,9 +17,13 @@ public:
     // decoded; the old picture is then cleared.
     bool loadFromFile(const QString& localPath);
     void setPicture(const QImage& image);
+    // A picture that is costly to decode and may never be needed before the window is shown
+    // (a background): `source` is asked once, when the box is first shown, painted or asked
+    // for its picture.
+    void setPictureSource(std::function<QImage()> source);
     void clear();
-    const QImage& picture() const { return m_image; }
-    bool hasPicture() const { return !m_image.isNull(); }
+    const QImage& picture() const;
+    bool hasPicture() const { return !picture().isNull(); }
 
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }
@@ -33,14 +39,17 @@ signals:
     void clicked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyAutoSize();
+    void takePictureFromSource() const;
 
-    QImage m_image;
+    mutable QImage m_image;
+    mutable std::function<QImage()> m_source;
     bool m_autoSize = false;
     bool m_proportional = false;
     bool m_center = false;

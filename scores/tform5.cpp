@@ -5,6 +5,7 @@
 #include "editor/tform1.h"
 #include "exercise/programfolder.h"
 #include "exercise/settings.h"
+#include "platform/artwork.h"
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
@@ -59,7 +60,7 @@ void TForm5::buildControls()
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
-    Image1->setPicture(QImage(QStringLiteral(":/images/hintergrund.jpg")));
+    Image1->setPictureSource([] { return artwork::mottledBackground(); }); // decoded when first shown
     Image1->setGeometry(rect());
 
     StringGrid1 = new StringGrid(this);
