@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,6 +29,15 @@ struct WaveInfo
     qint64 dataBytes = -1;
 };
 
+// A little-endian number at `at`, or 0 where the bytes run out.
+template <class T> T littleEndianAt(const QByteArray& b, qsizetype at)
+{
+    T value{};
+    if (at >= 0 && at + qsizetype(sizeof(T)) <= b.size())
+        std::memcpy(&value, b.constData() + at, sizeof(T));
+    return qFromLittleEndian(value);
+}
+
 // Walks the RIFF chunks, so a header with extra chunks before "data" is read correctly too.
 WaveInfo readWave(const QString& path)
 {
@@ -41,13 +52,13 @@ WaveInfo readWave(const QString& path)
     qsizetype pos = 12;
     while (pos + 8 <= b.size()) {
         const QByteArray id = b.mid(pos, 4);
-        const quint32 len = qFromLittleEndian<quint32>(b.constData() + pos + 4);
-        const char* body = b.constData() + pos + 8;
+        const quint32 len = littleEndianAt<quint32>(b, pos + 4);
+        const qsizetype body = pos + 8;
         if (id == "fmt " && len >= 16 && pos + 8 + 16 <= b.size()) {
-            info.format = qFromLittleEndian<quint16>(body);
-            info.channels = qFromLittleEndian<quint16>(body + 2);
-            info.rate = int(qFromLittleEndian<quint32>(body + 4));
-            info.bits = qFromLittleEndian<quint16>(body + 14);
+            info.format = littleEndianAt<quint16>(b, body);
+            info.channels = littleEndianAt<quint16>(b, body + 2);
+            info.rate = int(littleEndianAt<quint32>(b, body + 4));
+            info.bits = littleEndianAt<quint16>(b, body + 14);
         } else if (id == "data") {
             info.dataBytes = qMin<qint64>(len, b.size() - pos - 8);
         }
@@ -253,7 +264,7 @@ void TestSample::cardBackEdges()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray head = f.read(30);
     QCOMPARE(head.left(2), "BM"_ba);
-    QCOMPARE(qFromLittleEndian<quint16>(head.constData() + 28), quint16(24));
+    QCOMPARE(littleEndianAt<quint16>(head, 28), quint16(24));
 
     const QImage img(resourcesDir + u"images/kartenrueckseite.bmp"_s);
     const QRgb strip = qRgb(102, 74, 80);
