@@ -1187,7 +1187,7 @@ QImage cardBack()
 // Flags, drawn from their official proportions. Each stripe is painted from its start to the far
 // edge so that antialiased borders never let an earlier colour show through.
 
-struct FlagSpec
+struct FlagDesign
 {
     double heightUnits, lengthUnits;
     std::function<void(QPainter&, double w, double h)> draw;
@@ -1242,10 +1242,10 @@ void disc(QPainter& p, const QColor& c, QPointF centre, double radius)
     p.drawEllipse(centre, radius, radius);
 }
 
-std::map<QString, FlagSpec> flagTable()
+std::map<QString, FlagDesign> flagTable()
 {
     const QColor white(255, 255, 255), black(0, 0, 0);
-    std::map<QString, FlagSpec> t;
+    std::map<QString, FlagDesign> t;
     t["Deutschland"] = {3, 5, [=](QPainter& p, double w, double h) {
                             horizontalBands(p, w, h, {{black, 1}, {QColor(0xDD0000), 1}, {QColor(0xFFCE00), 1}});
                         }};
@@ -1432,15 +1432,15 @@ std::map<QString, FlagSpec> flagTable()
     return t;
 }
 
-QImage drawFlag(const FlagSpec& spec)
+QImage drawFlag(const FlagDesign& design)
 {
     constexpr int height = 200;
-    const int width = int(std::lround(height * spec.lengthUnits / spec.heightUnits));
+    const int width = int(std::lround(height * design.lengthUnits / design.heightUnits));
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    spec.draw(p, width, height);
+    design.draw(p, width, height);
     p.end();
     return img;
 }
