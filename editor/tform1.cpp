@@ -302,6 +302,15 @@ void TForm1::computeProgramFolder()
     programFolder = programfolder::folderOf(m_services.env.programFilePath());
 }
 
+bool TForm1::makeFolderReporting(const QString& localFolder)
+{
+    if (QDir().mkpath(localFolder))
+        return true;
+    m_services.dialogs.errorReport(
+        QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
+    return false;
+}
+
 bool TForm1::readExerciseFile(const QString& localPath, QString* error)
 {
     const QFileInfo info(localPath);
@@ -599,11 +608,8 @@ TForm1::SaveResult TForm1::saveExercise()
 {
     computeProgramFolder();
     const QString folder = programFolder + programfolder::exercisesFolder;
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
-        m_services.dialogs.errorReport(
-            QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
+    if (!makeFolderReporting(folder)) // the program folder exists, so this makes one level
         return SaveResult::Failed;
-    }
     FileDialogOptions o;
     o.initialFolder = folder;
     o.fileName = Edit3->text();

@@ -182,6 +182,8 @@ protected:
 private:
     void buildControls();
     void computeProgramFolder();
+    // Makes a folder with its missing parents; a failure is reported.
+    bool makeFolderReporting(const QString& localFolder);
     // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it
     // is loaded, as "weiter" does.
     void showEntryPicture(int row, bool clearFirst);

@@ -123,11 +123,8 @@ void TForm1::Button15Click()
         if (!topicStaysInside(topic, QStringLiteral("Der Urheberrechtstext")))
             return;
         const QString folder = helptext::rightsFolder(programFolder, topic);
-        if (!QDir().mkpath(folder)) {
-            m_services.dialogs.errorReport(
-                QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
+        if (!makeFolderReporting(folder))
             return;
-        }
         QString error;
         if (!wholefile::writeReporting(helptext::rightsFilePath(programFolder, topic),
                             helptext::rightsFileBytes(Memo2->toPlainText()), &error))

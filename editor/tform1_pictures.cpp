@@ -22,15 +22,6 @@ const QString kPhotoTopicMessage = QStringLiteral(
     "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Fotoordners.");
 const QString kNoClipboardPicture = QStringLiteral("In der Zwischenablage ist kein Bild.");
 
-bool makeFolder(Dialogs& dialogs, const QString& localFolder)
-{
-    if (QDir().mkpath(localFolder))
-        return true;
-    dialogs.errorReport(
-        QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
-    return false;
-}
-
 // A JPEG has no transparency: transparent parts of a copied picture become white, not black.
 QImage withoutAlpha(const QImage& picture)
 {
@@ -91,7 +82,7 @@ void TForm1::Button2Click()
     changesSaved = false;
     computeProgramFolder();
     const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
-    if (!makeFolder(m_services.dialogs, folder)) {
+    if (!makeFolderReporting(folder)) {
         Panel2->show();
         return;
     }
@@ -139,7 +130,7 @@ void TForm1::Button14Click()
     changesSaved = false;
     computeProgramFolder();
     const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
-    if (!makeFolder(m_services.dialogs, folder))
+    if (!makeFolderReporting(folder))
         return;
 
     // Without a picture on the clipboard nothing is stored: the picture shown now belongs to

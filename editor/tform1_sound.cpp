@@ -27,9 +27,7 @@ void TForm1::Button16Click()
     computeProgramFolder();
     const auto showButton = [this] { BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty()); };
     const QString folder = programfolder::resolve(programFolder, programfolder::soundsFolder + topic);
-    if (!QDir().mkpath(folder)) {
-        m_services.dialogs.errorReport(
-            QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
+    if (!makeFolderReporting(folder)) {
         showButton();
         return;
     }
