@@ -56,6 +56,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_grid(new Grid(0,
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone); // a narrow column clips its text, as a grid does, rather than hiding it in dots
 }
 
 void StringGrid::setColCount(int n)
