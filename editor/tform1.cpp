@@ -258,10 +258,10 @@ void TForm1::FormCreate(const QStringList& args)
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
-    StringGrid1->setColWidth(0, 20);
-    StringGrid1->setColWidth(1, 200);
-    StringGrid1->setColWidth(2, 250);
-    StringGrid1->setColWidth(3, 250);
+    StringGrid1->setColumnWidth(0, 20);
+    StringGrid1->setColumnWidth(1, 200);
+    StringGrid1->setColumnWidth(2, 250);
+    StringGrid1->setColumnWidth(3, 250);
     // 1010 x 730 at top 0, left 180; centred on wide screens.
     const QSize screen = m_services.env.screenSize();
     setGeometry(180, 0, 1010, 730);

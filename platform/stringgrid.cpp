@@ -99,11 +99,6 @@ void StringGrid::setCurrentRow(int row)
     setCurrentCell(qMax(currentCol(), m_fixedCols), row);
 }
 
-void StringGrid::setCurrentCol(int col)
-{
-    setCurrentCell(col, qMax(currentRow(), m_grid->fixedRows()));
-}
-
 void StringGrid::setEditing(bool on)
 {
     if (m_editing == on)
@@ -123,11 +118,6 @@ void StringGrid::openEditorIfEditing()
     const QModelIndex i = currentIndex();
     if (i.isValid() && (m_grid->flags(i) & Qt::ItemIsEditable) && state() != EditingState)
         edit(i);
-}
-
-void StringGrid::setColWidth(int col, int width)
-{
-    setColumnWidth(col, width);
 }
 
 void StringGrid::keyReleaseEvent(QKeyEvent* event)

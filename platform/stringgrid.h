@@ -30,14 +30,12 @@ public:
     int currentRow() const;
     void setCurrentCell(int col, int row);
     void setCurrentRow(int row);
-    void setCurrentCol(int col);
 
     // The editing option: while on, the current cell's editor is shown at once and every
     // keystroke goes straight into the cell.
     void setEditing(bool on);
     bool editing() const { return m_editing; }
 
-    void setColWidth(int col, int width);
 
     // A grid has no type-ahead search: letters typed where editing is off do nothing.
     void keyboardSearch(const QString&) override {}

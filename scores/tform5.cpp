@@ -108,7 +108,7 @@ void TForm5::applyGridLayout()
     StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid1->horizontalHeader()->setFixedHeight(kRowHeight);
     for (int c = 1; c < StringGrid1->colCount(); ++c)
-        StringGrid1->setColWidth(c, 150);
+        StringGrid1->setColumnWidth(c, 150);
 }
 
 TForm1* TForm5::form1() const
