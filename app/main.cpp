@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     QtDesktop desktop;
     QtEnvironment env;
     QtRandom random;
-    Services services{dialogs, sound, desktop, env, random};
+    QtPause pause;
+    Services services{dialogs, sound, desktop, env, random, pause};
 
     FormRegistry forms;
     TForm1* form1 = application::createForms(services, forms, app.arguments().mid(1));

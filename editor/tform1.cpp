@@ -268,8 +268,7 @@ void TForm1::FormCreate(const QStringList& args)
     if (screen.width() > 1400)
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     if (screen.height() < 666)
-        m_services.dialogs.information(
-            QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
+        m_services.dialogs.information(*this, QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
     // A relative file name on the command line means the folder the program was started from.
     const QString argFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
     computeProgramFolder();
@@ -285,8 +284,7 @@ void TForm1::FormCreate(const QStringList& args)
             Button11->click();
             BitBtn3->show();
         } else {
-            m_services.dialogs.information(
-                QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
+            m_services.dialogs.information(*this, QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
                                "leeren Tabelle.\n\n%2")
                     .arg(QDir::toNativeSeparators(file), error));
         }
@@ -302,12 +300,16 @@ void TForm1::computeProgramFolder()
     programFolder = programfolder::folderOf(m_services.env.programFilePath());
 }
 
+FailureReport TForm1::reportHere()
+{
+    return [this](const QString& reason) { m_services.dialogs.information(*this, reason); };
+}
+
 bool TForm1::makeFolderReporting(const QString& localFolder)
 {
     if (QDir().mkpath(localFolder))
         return true;
-    m_services.dialogs.errorReport(
-        QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
+    m_services.dialogs.errorReport(*this, QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
     return false;
 }
 
@@ -411,7 +413,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     // The close question only offers to save; cancelling the save dialog still ends the program.
     // A save that was chosen but failed keeps the window open, or the work would be lost.
     if (!changesSaved) {
-        if (m_services.dialogs.question(QStringLiteral("Änderungen speichern?"))) {
+        if (m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?"))) {
             if (saveExercise() == SaveResult::Failed) {
                 event->ignore();
                 return;
@@ -446,7 +448,7 @@ void TForm1::updateNameField()
 void TForm1::BitBtn2Click()
 {
     if (entryIndex + 1 > 72) {
-        m_services.dialogs.information(QStringLiteral("Dateiende erreicht, bitte eine neue Datei beginnen."));
+        m_services.dialogs.information(*this, QStringLiteral("Dateiende erreicht, bitte eine neue Datei beginnen."));
         return;
     }
     ++entryIndex;
@@ -580,11 +582,11 @@ void TForm1::Button3Click()
     o.initialFolder = programFolder + programfolder::exercisesFolder;
     o.filters = {QStringLiteral("öffne (*.ueb)")};
     o.defaultSuffix = QStringLiteral("ueb");
-    const QString file = m_services.dialogs.openFile(o);
+    const QString file = m_services.dialogs.openFile(*this, o);
     if (!file.isEmpty()) {
         QString error;
         if (!gridtext::readFile(StringGrid1->grid(), file, &error)) {
-            m_services.dialogs.errorReport(error);
+            m_services.dialogs.errorReport(*this, error);
             return;
         }
         StringGrid1->setColCount(4);
@@ -616,12 +618,12 @@ TForm1::SaveResult TForm1::saveExercise()
     o.filters = {QStringLiteral("speichern als ** (*.ueb)")};
     o.defaultSuffix = QStringLiteral("ueb");
     o.mustExist = false;
-    const QString file = m_services.dialogs.saveFile(o);
+    const QString file = m_services.dialogs.saveFile(*this, o);
     if (file.isEmpty())
         return SaveResult::Cancelled;
     QString error;
     if (!gridtext::writeFile(StringGrid1->grid(), file, &error)) {
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
         return SaveResult::Failed;
     }
     changesSaved = true;

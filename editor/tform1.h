@@ -182,6 +182,8 @@ protected:
 private:
     void buildControls();
     void computeProgramFolder();
+    // A failure known only later (a sound, an opened program), shown as a box of this window.
+    FailureReport reportHere();
     // Makes a folder with its missing parents; a failure is reported.
     bool makeFolderReporting(const QString& localFolder);
     // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it

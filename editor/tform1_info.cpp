@@ -83,8 +83,7 @@ bool TForm1::topicStaysInside(const QString& topic, const QString& what)
 {
     if (programfolder::staysInside(topic))
         return true;
-    m_services.dialogs.information(
-        QStringLiteral("Das Thema „%1“ führt aus dem Programmordner hinaus (durch „..“, einen Laufwerksbuchstaben "
+    m_services.dialogs.information(*this, QStringLiteral("Das Thema „%1“ führt aus dem Programmordner hinaus (durch „..“, einen Laufwerksbuchstaben "
                        "oder einen Schrägstrich am Anfang). %2 wurde deshalb nicht gespeichert. Bitte das Thema "
                        "ändern.")
             .arg(topic, what));
@@ -128,7 +127,7 @@ void TForm1::Button15Click()
         QString error;
         if (!wholefile::writeReporting(helptext::rightsFilePath(programFolder, topic),
                             helptext::rightsFileBytes(Memo2->toPlainText()), &error))
-            m_services.dialogs.errorReport(error);
+            m_services.dialogs.errorReport(*this, error);
     } else {
         Button15->setText(QStringLiteral("ausblenden"));
         keepInformationButtonsReachable(Memo2);
@@ -144,7 +143,7 @@ void TForm1::Button15Click()
         QByteArray bytes;
         QString error;
         if (!wholefile::readReporting(file, &bytes, &error)) {
-            m_services.dialogs.errorReport(error);
+            m_services.dialogs.errorReport(*this, error);
             return;
         }
         Memo2->setPlainText(helptext::rightsTextFromFile(bytes));
@@ -154,5 +153,5 @@ void TForm1::Button15Click()
 void TForm1::Button9Click()
 {
     computeProgramFolder();
-    m_services.desktop.openUrl(settings::homePageUrl(m_settings.homePage, programFolder));
+    m_services.desktop.openUrl(*this, settings::homePageUrl(m_settings.homePage, programFolder), reportHere());
 }

@@ -39,7 +39,7 @@ QImage withoutAlpha(const QImage& picture)
 bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopicMessage, const QString& what)
 {
     if (topic.isEmpty()) {
-        m_services.dialogs.information(emptyTopicMessage);
+        m_services.dialogs.information(*this, emptyTopicMessage);
         return false;
     }
     return topicStaysInside(topic, what);
@@ -61,8 +61,7 @@ bool TForm1::showImportedPicture(const QString& stored)
                 return Image2->hasPicture();
             }
             if (failure == rescale::Failure::NotWritten)
-                m_services.dialogs.errorReport(
-                    QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
+                m_services.dialogs.errorReport(*this, QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
             // Otherwise the picture cannot be read; the display below then shows nothing.
         }
     }
@@ -90,7 +89,7 @@ void TForm1::Button2Click()
     FileDialogOptions options;
     options.filters = pictureimport::pictureDialogFilters();
     options.selectedFilter = pictureimport::pictureDialogSelectedFilter;
-    const QString chosen = m_services.dialogs.openPicture(options);
+    const QString chosen = m_services.dialogs.openPicture(*this, options);
     const QString fileName = programfolder::fileNameOf(chosen);
     // Only a file's own name is taken; "." and ".." would name the folder instead.
     if (chosen.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
@@ -102,8 +101,8 @@ void TForm1::Button2Click()
     const QString target = programfolder::resolve(programFolder, stored);
     bool cellWritten = false;
     if (QFileInfo::exists(target)) {
-        if (!m_services.dialogs.question(pictureimport::overwriteQuestion)) {
-            m_services.dialogs.information(pictureimport::renameMessage);
+        if (!m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
+            m_services.dialogs.information(*this, pictureimport::renameMessage);
             Panel2->hide();
             return;
         }
@@ -112,7 +111,7 @@ void TForm1::Button2Click()
     }
     QString error;
     if (!pictureimport::copyReplacing(chosen, target, &error)) {
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
         Panel2->show();
         return;
     }
@@ -137,7 +136,7 @@ void TForm1::Button14Click()
     // another entry or to nobody.
     const QImage picture = withoutAlpha(QGuiApplication::clipboard()->image());
     if (picture.isNull()) {
-        m_services.dialogs.information(kNoClipboardPicture);
+        m_services.dialogs.information(*this, kNoClipboardPicture);
         return;
     }
     Panel2->show();
@@ -145,14 +144,14 @@ void TForm1::Button14Click()
     const QString stored =
         pictureimport::storedPath(programfolder::picturesFolder, topic, QString::number(entryIndex) + QStringLiteral(".jpg"));
     const QString target = programfolder::resolve(programFolder, stored);
-    if (QFileInfo::exists(target) && !m_services.dialogs.question(pictureimport::overwriteQuestion)) {
-        m_services.dialogs.information(pictureimport::renameMessage);
+    if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
+        m_services.dialogs.information(*this, pictureimport::renameMessage);
         Panel2->hide();
         return;
     }
     QString error;
     if (!rescale::writeJpeg(picture, target, -1, &error)) {
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
         return;
     }
     setEntryCell(2, entryIndex, stored);
@@ -163,7 +162,7 @@ void TForm1::Button14Click()
             showPictureFile(target, true, false);
             return;
         }
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
     }
     Image2->setAutoSize(true);
     Image2->setPicture(picture);

@@ -43,7 +43,7 @@ void TForm1::printPicture(double scale)
     if (!Image2->hasPicture())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!m_services.dialogs.print(printer))
+    if (!m_services.dialogs.print(*this, printer))
         return;
     // The control's shape on screen decides the proportions, as the user sees the picture.
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -67,9 +67,9 @@ void TForm1::Button13Click()
     const QString file = programfolder::resolve(programFolder, topic + QStringLiteral(".txt"));
     QString error;
     if (!gridtext::writeFile(StringGrid2->grid(), file, &error)) {
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
         return;
     }
-    m_services.desktop.openTextEditor(file);
+    m_services.desktop.openTextEditor(*this, file, reportHere());
     StringGrid2->setColCount(3);
 }

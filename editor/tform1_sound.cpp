@@ -36,7 +36,7 @@ void TForm1::Button16Click()
     options.title = pictureimport::soundDialogTitle;
     options.filters = {pictureimport::soundDialogFilter};
     options.defaultSuffix = pictureimport::soundDialogSuffix;
-    const QString chosen = m_services.dialogs.openFile(options);
+    const QString chosen = m_services.dialogs.openFile(*this, options);
     const QString fileName = programfolder::fileNameOf(chosen);
     // Only a file's own name is taken; "." and ".." would name the folder instead.
     if (chosen.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
@@ -46,8 +46,8 @@ void TForm1::Button16Click()
 
     const QString stored = pictureimport::storedPath(programfolder::soundsFolder, topic, fileName);
     const QString target = programfolder::resolve(programFolder, stored);
-    if (QFileInfo::exists(target) && !m_services.dialogs.question(pictureimport::overwriteQuestion)) {
-        m_services.dialogs.information(pictureimport::renameMessage);
+    if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
+        m_services.dialogs.information(*this, pictureimport::renameMessage);
         BitBtn3->hide();
         return;
     }
@@ -56,7 +56,7 @@ void TForm1::Button16Click()
     if (pictureimport::copyReplacing(chosen, target, &error))
         setEntryCell(3, entryIndex, stored);
     else
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
     showButton();
 }
 
@@ -66,8 +66,8 @@ void TForm1::BitBtn3Click()
     const QString stored = StringGrid1->cell(3, entryIndex);
     const QString local = programfolder::resolve(programFolder, stored);
     if (soundrule::playsAsWave(stored))
-        m_services.sound.playWave(local);
+        m_services.sound.playWave(local, *this, reportHere());
     else if (soundrule::mayOpenAsDocument(programFolder, stored))
-        m_services.desktop.openDocument(local);
+        m_services.desktop.openDocument(*this, local, reportHere());
     // Anything else (no sound, a program, a path leading elsewhere) is not handed on.
 }

@@ -7,7 +7,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QLocale>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -15,6 +14,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -27,33 +27,28 @@
 #include <unistd.h>
 #endif
 
-static QWidget* dialogParent()
+void QtDialogs::information(QWidget& parent, const QString& text)
 {
-    return QApplication::activeWindow();
-}
-
-void QtDialogs::information(const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, dialogParent());
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, &parent);
     box.exec();
 }
 
-bool QtDialogs::question(const QString& text)
+bool QtDialogs::question(QWidget& parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Yes | QMessageBox::No, dialogParent());
+                    QMessageBox::Yes | QMessageBox::No, &parent);
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtDialogs::errorReport(const QString& text)
+void QtDialogs::errorReport(QWidget& parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, dialogParent());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, &parent);
     box.exec();
 }
 
-static QString runFileDialog(const FileDialogOptions& o, QFileDialog::AcceptMode mode)
+static QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(dialogParent(), o.title, o.initialFolder);
+    QFileDialog dialog(&parent, o.title, o.initialFolder);
     // Qt's own dialog speaks German through the loaded translations; a desktop's native one
     // would speak the desktop's language.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -74,32 +69,34 @@ static QString runFileDialog(const FileDialogOptions& o, QFileDialog::AcceptMode
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtDialogs::openFile(const FileDialogOptions& options)
+QString QtDialogs::openFile(QWidget& parent, const FileDialogOptions& options)
 {
-    return runFileDialog(options, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
 }
 
-QString QtDialogs::saveFile(const FileDialogOptions& options)
+QString QtDialogs::saveFile(QWidget& parent, const FileDialogOptions& options)
 {
-    return runFileDialog(options, QFileDialog::AcceptSave);
+    return runFileDialog(parent, options, QFileDialog::AcceptSave);
 }
 
-QString QtDialogs::openPicture(const FileDialogOptions& options)
+QString QtDialogs::openPicture(QWidget& parent, const FileDialogOptions& options)
 {
-    return runFileDialog(options, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
 }
 
-bool QtDialogs::print(QPrinter& printer)
+bool QtDialogs::print(QWidget& parent, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, dialogParent());
+    QPrintDialog dialog(&printer, &parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 QtSound::QtSound() = default;
 QtSound::~QtSound() = default;
 
-void QtSound::playWave(const QString& localPath)
+void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure)
 {
+    Q_UNUSED(context);
+    Q_UNUSED(onFailure);
     stop();
     if (!m_effect) {
         m_effect = std::make_unique<QSoundEffect>();
@@ -127,6 +124,15 @@ void QtSound::playWithMediaPlayer(const QUrl& source)
     m_player->play();
 }
 
+void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(onFailure);
+    stop();
+    m_wanted = QUrl::fromLocalFile(localPath);
+    playWithMediaPlayer(m_wanted);
+}
+
 void QtSound::stop()
 {
     m_wanted.clear();
@@ -136,23 +142,41 @@ void QtSound::stop()
         m_player->stop();
 }
 
-void QtDesktop::openUrl(const QUrl& url)
+static void reportUnopened(const FailureReport& onFailure, const QString& what)
 {
-    QDesktopServices::openUrl(url);
+    if (onFailure)
+        onFailure(QStringLiteral("„%1“ konnte nicht geöffnet werden.").arg(what));
 }
 
-void QtDesktop::openDocument(const QString& localPath)
+void QtDesktop::openUrl(QWidget& requester, const QUrl& url, FailureReport onFailure)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
+    Q_UNUSED(requester);
+    if (!QDesktopServices::openUrl(url))
+        reportUnopened(onFailure, url.toDisplayString(QUrl::PreferLocalFile));
 }
 
-void QtDesktop::openTextEditor(const QString& localPath)
+void QtDesktop::openDocument(QWidget& requester, const QString& localPath, FailureReport onFailure)
 {
+    Q_UNUSED(requester);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(localPath)))
+        reportUnopened(onFailure, QDir::toNativeSeparators(localPath));
+}
+
+void QtDesktop::openTextEditor(QWidget& requester, const QString& localPath, FailureReport onFailure)
+{
+    Q_UNUSED(requester);
 #ifdef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("Notepad.exe"), {QDir::toNativeSeparators(localPath)});
+    const bool started = QProcess::startDetached(QStringLiteral("Notepad.exe"), {QDir::toNativeSeparators(localPath)});
 #else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
+    const bool started = QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
 #endif
+    if (!started)
+        reportUnopened(onFailure, QDir::toNativeSeparators(localPath));
+}
+
+void QtPause::after(int ms, QObject& owner, std::function<void()> then)
+{
+    QTimer::singleShot(ms, &owner, std::move(then));
 }
 
 QString QtEnvironment::programFilePath() const
@@ -196,7 +220,9 @@ QSize QtEnvironment::screenSize() const
 
 QString QtEnvironment::shortDate() const
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // Four-digit year, as the score lists show it; the system's short format may give two or an
+    // English date.
+    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 void QtRandom::reseedFromClock()

@@ -16,13 +16,13 @@ class QSoundEffect;
 class QtDialogs : public Dialogs
 {
 public:
-    void information(const QString& text) override;
-    bool question(const QString& text) override;
-    void errorReport(const QString& text) override;
-    QString openFile(const FileDialogOptions& options) override;
-    QString saveFile(const FileDialogOptions& options) override;
-    QString openPicture(const FileDialogOptions& options) override;
-    bool print(QPrinter& printer) override;
+    void information(QWidget& parent, const QString& text) override;
+    bool question(QWidget& parent, const QString& text) override;
+    void errorReport(QWidget& parent, const QString& text) override;
+    QString openFile(QWidget& parent, const FileDialogOptions& options) override;
+    QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
+    QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
+    bool print(QWidget& parent, QPrinter& printer) override;
 };
 
 class QtSound : public Sound
@@ -30,7 +30,8 @@ class QtSound : public Sound
 public:
     QtSound();
     ~QtSound() override;
-    void playWave(const QString& localPath) override;
+    void playWave(const QString& localPath, QObject& context, FailureReport onFailure) override;
+    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) override;
     void stop() override;
 
 private:
@@ -46,9 +47,9 @@ private:
 class QtDesktop : public Desktop
 {
 public:
-    void openUrl(const QUrl& url) override;
-    void openDocument(const QString& localPath) override;
-    void openTextEditor(const QString& localPath) override;
+    void openUrl(QWidget& requester, const QUrl& url, FailureReport onFailure) override;
+    void openDocument(QWidget& requester, const QString& localPath, FailureReport onFailure) override;
+    void openTextEditor(QWidget& requester, const QString& localPath, FailureReport onFailure) override;
 };
 
 class QtEnvironment : public Environment
@@ -58,6 +59,12 @@ public:
     QString userName(QString* error) const override;
     QSize screenSize() const override;
     QString shortDate() const override;
+};
+
+class QtPause : public Pause
+{
+public:
+    void after(int ms, QObject& owner, std::function<void()> then) override;
 };
 
 class QtRandom : public Random

@@ -7,7 +7,16 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
+class QObject;
 class QPrinter;
+class QWidget;
+
+// A failure that becomes known only after the call has returned (a sound that turns out to be
+// unplayable, a document that no program opens): a German text naming the file. Called at most
+// once, on the user-interface thread, and never after its context object is gone.
+using FailureReport = std::function<void(const QString& reason)>;
 
 struct FileDialogOptions
 {
@@ -20,36 +29,48 @@ struct FileDialogOptions
     bool mustExist = true; // open dialogs only
 };
 
+// Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
+// window, modal to the program, and gives the focus back to it when it closes.
 class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
-    virtual void information(const QString& text) = 0;
-    virtual bool question(const QString& text) = 0; // Yes and No; true for Yes
-    virtual void errorReport(const QString& text) = 0;
+    virtual void information(QWidget& parent, const QString& text) = 0;
+    virtual bool question(QWidget& parent, const QString& text) = 0; // Yes and No; true for Yes
+    virtual void errorReport(QWidget& parent, const QString& text) = 0;
     // Each returns the chosen local path, or an empty text when cancelled.
-    virtual QString openFile(const FileDialogOptions& options) = 0;
-    virtual QString saveFile(const FileDialogOptions& options) = 0;
-    virtual QString openPicture(const FileDialogOptions& options) = 0;
+    virtual QString openFile(QWidget& parent, const FileDialogOptions& options) = 0;
+    virtual QString saveFile(QWidget& parent, const FileDialogOptions& options) = 0;
+    virtual QString openPicture(QWidget& parent, const FileDialogOptions& options) = 0;
     // The print dialog; true when confirmed, with the printer set up by the user.
-    virtual bool print(QPrinter& printer) = 0;
+    virtual bool print(QWidget& parent, QPrinter& printer) = 0;
 };
 
+// Sounds the program plays itself. Both calls return at once and play on; a new sound or stop()
+// ends the one playing. A sound that cannot be played is reported through `onFailure`, whose
+// `context` (the window that played it) must still exist.
 class Sound
 {
 public:
     virtual ~Sound() = default;
-    virtual void playWave(const QString& localPath) = 0; // returns at once, plays on
+    virtual void playWave(const QString& localPath, QObject& context, FailureReport onFailure) = 0;
+    // Any other sound that the program can play in-process (mp3, ogg, compressed waves).
+    virtual void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) = 0;
     virtual void stop() = 0;
 };
 
+// Other programs. `requester` is the window that opens them; while the other program is in
+// front, the program's own stay-on-top windows step back. A failure (no program for the type,
+// the opener cannot be started) is reported through `onFailure`, maybe after the call returned.
 class Desktop
 {
 public:
     virtual ~Desktop() = default;
-    virtual void openUrl(const QUrl& url) = 0;
-    virtual void openDocument(const QString& localPath) = 0;   // the program registered for the type
-    virtual void openTextEditor(const QString& localPath) = 0; // the system's text editor
+    virtual void openUrl(QWidget& requester, const QUrl& url, FailureReport onFailure) = 0;
+    // The program registered for the file's type.
+    virtual void openDocument(QWidget& requester, const QString& localPath, FailureReport onFailure) = 0;
+    // The system's text editor.
+    virtual void openTextEditor(QWidget& requester, const QString& localPath, FailureReport onFailure) = 0;
 };
 
 class Environment
@@ -60,7 +81,7 @@ public:
     // The logged-on user's name; empty with *error set when the system cannot tell.
     virtual QString userName(QString* error) const = 0;
     virtual QSize screenSize() const = 0;
-    virtual QString shortDate() const = 0; // today in the system's short date format
+    virtual QString shortDate() const = 0; // today as dd.MM.yyyy ("24.12.2016"), whatever the locale
 };
 
 class Random
@@ -71,6 +92,15 @@ public:
     virtual int below(int n) = 0; // uniform in [0, n)
 };
 
+// A pause that does not block the event loop: `then`, the rest of the caller's step, runs after
+// `ms` milliseconds, unless `owner` is destroyed first. The owner ignores input meanwhile.
+class Pause
+{
+public:
+    virtual ~Pause() = default;
+    virtual void after(int ms, QObject& owner, std::function<void()> then) = 0;
+};
+
 struct Services
 {
     Dialogs& dialogs;
@@ -78,4 +108,5 @@ struct Services
     Desktop& desktop;
     Environment& env;
     Random& random;
+    Pause& pause;
 };

@@ -173,7 +173,7 @@ bool TForm5::loadScoreTable()
         // Start from empty lists rather than another topic's: they must not be saved here.
         scorefile::setEmptyLists(StringGrid1->grid());
         m_tableFile.clear();
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
         return false;
     }
     return true;
@@ -199,7 +199,7 @@ bool TForm5::saveScoreTable()
             path.clear();
     }
     if (path.isEmpty() || !scorefile::save(StringGrid1->grid(), path, settings::load(programFolder).scrambleSeed, &error)) {
-        m_services.dialogs.errorReport(error);
+        m_services.dialogs.errorReport(*this, error);
         return false;
     }
     m_tableFile = path;

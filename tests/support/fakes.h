@@ -4,6 +4,7 @@
 #include "platform/services.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QSize>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 class FakeDialogs : public Dialogs
 {
@@ -30,18 +32,33 @@ public:
 
     QStringList allMessages() const { return informations + questions + errors; }
 
-    void information(const QString& text) override { informations << text; }
-    bool question(const QString& text) override
+    QList<QWidget*> parents; // the window that asked, for every box and dialog in order
+
+    void information(QWidget& parent, const QString& text) override
     {
+        parents << &parent;
+        informations << text;
+    }
+    bool question(QWidget& parent, const QString& text) override
+    {
+        parents << &parent;
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
     }
-    void errorReport(const QString& text) override { errors << text; }
-    QString openFile(const FileDialogOptions& o) override { return next(o, QStringLiteral("open")); }
-    QString saveFile(const FileDialogOptions& o) override { return next(o, QStringLiteral("save")); }
-    QString openPicture(const FileDialogOptions& o) override { return next(o, QStringLiteral("picture")); }
-    bool print(QPrinter& printer) override
+    void errorReport(QWidget& parent, const QString& text) override
     {
+        parents << &parent;
+        errors << text;
+    }
+    QString openFile(QWidget& parent, const FileDialogOptions& o) override { return next(parent, o, QStringLiteral("open")); }
+    QString saveFile(QWidget& parent, const FileDialogOptions& o) override { return next(parent, o, QStringLiteral("save")); }
+    QString openPicture(QWidget& parent, const FileDialogOptions& o) override
+    {
+        return next(parent, o, QStringLiteral("picture"));
+    }
+    bool print(QWidget& parent, QPrinter& printer) override
+    {
+        parents << &parent;
         const bool ok = printAnswers.isEmpty() ? false : printAnswers.dequeue();
         if (ok && onPrint)
             onPrint(printer);
@@ -49,8 +66,9 @@ public:
     }
 
 private:
-    QString next(const FileDialogOptions& o, const QString& kind)
+    QString next(QWidget& parent, const FileDialogOptions& o, const QString& kind)
     {
+        parents << &parent;
         fileDialogs << o;
         fileDialogKinds << kind;
         return files.isEmpty() ? QString() : files.dequeue();
@@ -60,9 +78,20 @@ private:
 class FakeSound : public Sound
 {
 public:
-    QStringList played;
+    QStringList played; // waves
+    QStringList media;  // other sounds played in-process
     int stops = 0;
-    void playWave(const QString& localPath) override { played << localPath; }
+    FailureReport lastFailure; // a test calls it to make the last sound fail
+    void playWave(const QString& localPath, QObject&, FailureReport onFailure) override
+    {
+        played << localPath;
+        lastFailure = std::move(onFailure);
+    }
+    void playMedia(const QString& localPath, QObject&, FailureReport onFailure) override
+    {
+        media << localPath;
+        lastFailure = std::move(onFailure);
+    }
     void stop() override { ++stops; }
 };
 
@@ -72,9 +101,26 @@ public:
     QList<QUrl> urls;
     QStringList documents;
     QStringList textFiles;
-    void openUrl(const QUrl& url) override { urls << url; }
-    void openDocument(const QString& localPath) override { documents << localPath; }
-    void openTextEditor(const QString& localPath) override { textFiles << localPath; }
+    QList<QWidget*> requesters;
+    FailureReport lastFailure; // a test calls it to make the last opening fail
+    void openUrl(QWidget& requester, const QUrl& url, FailureReport onFailure) override
+    {
+        requesters << &requester;
+        urls << url;
+        lastFailure = std::move(onFailure);
+    }
+    void openDocument(QWidget& requester, const QString& localPath, FailureReport onFailure) override
+    {
+        requesters << &requester;
+        documents << localPath;
+        lastFailure = std::move(onFailure);
+    }
+    void openTextEditor(QWidget& requester, const QString& localPath, FailureReport onFailure) override
+    {
+        requesters << &requester;
+        textFiles << localPath;
+        lastFailure = std::move(onFailure);
+    }
 };
 
 class FakeEnvironment : public Environment
@@ -84,7 +130,7 @@ public:
     QString user = QStringLiteral("schueler");
     QString userError; // when set, userName fails with it
     QSize screen{1920, 1080};
-    QString date = QStringLiteral("31.12.26");
+    QString date = QStringLiteral("31.12.2026");
 
     QString programFilePath() const override { return programFile; }
     QString userName(QString* error) const override
@@ -115,6 +161,35 @@ public:
     }
 };
 
+// Pauses end at once unless a test holds them; held ones run when the test fires them.
+class FakePause : public Pause
+{
+public:
+    bool hold = false;
+    QList<int> lengths; // the ms of every pause asked for
+    QList<std::function<void()>> pending;
+    void after(int ms, QObject& owner, std::function<void()> then) override
+    {
+        lengths << ms;
+        if (!hold) {
+            then();
+            return;
+        }
+        QPointer<QObject> guard(&owner);
+        pending << [guard, then = std::move(then)] {
+            if (guard)
+                then();
+        };
+    }
+    // Runs the held pauses, in the order they were asked for.
+    void fire()
+    {
+        const auto ready = std::exchange(pending, {});
+        for (const auto& f : ready)
+            f();
+    }
+};
+
 // A fresh temporary program folder with every fake wired into one Services.
 struct FakeWorld
 {
@@ -124,7 +199,8 @@ struct FakeWorld
     FakeDesktop desktop;
     FakeEnvironment env;
     FakeRandom random;
-    Services services{dialogs, sound, desktop, env, random};
+    FakePause pause;
+    Services services{dialogs, sound, desktop, env, random, pause};
 
     FakeWorld() { env.programFile = dir.path() + QStringLiteral("/namfindel"); }
     // The program folder, with its trailing separator.
