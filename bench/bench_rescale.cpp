@@ -150,8 +150,8 @@ int importChild(int argc, char** argv, const QString& file)
     const QString name = programfolder::fileNameOf(file);
     const bool stored = form1->StringGrid1->cell(2, 1) == QStringLiteral("Fotos\\Bench\\") + name;
     const QSize size = QImageReader(world.path(QStringLiteral("Fotos/Bench/") + name)).size();
-    std::printf("import_ms %.3f rss_before_kib %ld import_peak_kib %ld process_peak_kib %ld size %dx%d\n", ms,
-                before, importPeak, std::max(startupPeak, importPeak), size.width(), size.height());
+    std::printf("import_ms %.3f rss_before_kib %ld import_peak_kib %ld process_peak_kib %ld size %dx%d\n", ms, before,
+                importPeak, std::max(startupPeak, importPeak), size.width(), size.height());
     std::fflush(stdout);
     qDeleteAll(forms.forms());
     return stored && world.dialogs.allMessages().isEmpty() ? 0 : 1;
@@ -242,7 +242,8 @@ int main(int argc, char** argv)
             f.processPeak.push_back(*field(text, "process_peak_kib") / 1024.0);
 
             const std::string thumb = dir.filePath(QStringLiteral("vips.jpg")).toStdString() + "[Q=100]";
-            const Run v = runMeasured(self, {vips.toStdString(), p.path.toStdString(), "--size", "500x", "-o", thumb}, out);
+            const Run v =
+                runMeasured(self, {vips.toStdString(), p.path.toStdString(), "--size", "500x", "-o", thumb}, out);
             const Run m = runMeasured(self,
                                       {magick.toStdString(), p.path.toStdString(), "-resize", "500x", "-quality", "100",
                                        dir.filePath(QStringLiteral("magick.jpg")).toStdString()},
@@ -259,15 +260,15 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("medians of %d rounds (times in ms, memory in MiB; a tool's peak is at least its launcher's %.0f MiB):\n",
-                kRounds, figures[0].launcherPeak);
+    std::printf(
+        "medians of %d rounds (times in ms, memory in MiB; a tool's peak is at least its launcher's %.0f MiB):\n",
+        kRounds, figures[0].launcherPeak);
     for (size_t k = 0; k < photos.size(); ++k) {
         const Figures& f = figures[k];
         std::printf("%s: RescaleJpegFile %.0f | import %.0f, resident before %.0f, peak while importing %.0f, "
                     "whole process peak %.0f | vipsthumbnail %.0f (%.0f MiB) | convert -resize %.0f (%.0f MiB)\n",
-                    photos[k].label, median(f.rescale), median(f.import), median(f.importBefore),
-                    median(f.importPeak), median(f.processPeak), median(f.vips), median(f.vipsPeak),
-                    median(f.magick), median(f.magickPeak));
+                    photos[k].label, median(f.rescale), median(f.import), median(f.importBefore), median(f.importPeak),
+                    median(f.processPeak), median(f.vips), median(f.vipsPeak), median(f.magick), median(f.magickPeak));
     }
     for (size_t k = photos.size(); k-- > 0;) {
         const Figures& f = figures[k];

@@ -1,9 +1,9 @@
 // Start-up benchmark: time from process start to the main window shown and painted, with a
 // 72-entry exercise on the command line, against a minimal widgets program (the floor).
+#include "app/startupprobe.h"
 #include "benchsupport.h"
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
-#include "app/startupprobe.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -90,13 +90,14 @@ std::optional<QString> makeProgramFolder(const QString& root, const QString& pro
     return program;
 }
 
-struct Run {
+struct Run
+{
     bool ok = false;
-    double wallMs = 0;      // fork to the probe's line read by us
-    double paintMs = 0;     // in the child: main() to the first paint, and to after its flush
+    double wallMs = 0;  // fork to the probe's line read by us
+    double paintMs = 0; // in the child: main() to the first paint, and to after its flush
     double flushMs = 0;
-    double peakMiB = 0;     // the child's own VmHWM when it printed
-    double maxrssMiB = 0;   // wait4's ru_maxrss (also counts pages shared with us before exec)
+    double peakMiB = 0;   // the child's own VmHWM when it printed
+    double maxrssMiB = 0; // wait4's ru_maxrss (also counts pages shared with us before exec)
 };
 
 std::vector<char*> cStrings(std::vector<std::string>& v)
@@ -197,7 +198,8 @@ Run runOnce(const std::string& binary, const std::vector<std::string>& args, std
 }
 
 // An Xvfb of our own when there is no display; it picks a free display number and tells it.
-struct Xvfb {
+struct Xvfb
+{
     pid_t pid = -1;
     std::string display;
 
@@ -263,8 +265,8 @@ std::vector<std::string> childEnvironment(const std::string& display)
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0
-            || entry.rfind("NAMFINDEL_STARTUP_PROBE=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
+            entry.rfind("NAMFINDEL_STARTUP_PROBE=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
             continue;
         env.push_back(entry);
     }
@@ -337,10 +339,11 @@ int main(int argc, char** argv)
     }
 
     const double m = median(pWall), f = median(fWall);
-    std::printf("medians: program %.1f ms = exec and loading %.1f + main to first paint %.1f + paint and flush %.1f;"
-                " floor %.1f ms = exec and loading %.1f + main to flushed %.1f; program VmHWM %.1f MiB, floor %.1f MiB\n",
-                m, m - median(pFlush), median(pPaint), median(pFlush) - median(pPaint), f, f - median(fFlush),
-                median(fFlush), median(pPeak), median(fMaxrss));
+    std::printf(
+        "medians: program %.1f ms = exec and loading %.1f + main to first paint %.1f + paint and flush %.1f;"
+        " floor %.1f ms = exec and loading %.1f + main to flushed %.1f; program VmHWM %.1f MiB, floor %.1f MiB\n",
+        m, m - median(pFlush), median(pPaint), median(pFlush) - median(pPaint), f, f - median(fFlush), median(fFlush),
+        median(pPeak), median(fMaxrss));
     // The peak is the child's ru_maxrss from wait4(); it cannot be below what this process held at
     // the fork, so that is shown beside it.
     std::printf("bench process peak %.1f MiB\n", double(startupprobe::peakResidentKiB()) / 1024.0);

@@ -136,8 +136,9 @@ rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height
         reader.setAutoTransform(true);
         const QSize stored = reader.size();
         if (!stored.isValid() || stored.isEmpty())
-            return fail(Failure::Unreadable, QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden: %2")
-                                                 .arg(shown, reader.errorString()));
+            return fail(
+                Failure::Unreadable,
+                QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden: %2").arg(shown, reader.errorString()));
         // The scaled size applies before the orientation tag is: ask for it the way the file lies.
         const QSize decodeSize = rescale::turnedByTag(reader) ? QSize(height, width) : QSize(width, height);
         if (!rescale::decodeFits(stored, decodeSize, reader.format()))
@@ -149,8 +150,9 @@ rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height
         reader.setScaledSize(decodeSize);
         picture = reader.read();
         if (picture.isNull())
-            return fail(Failure::Unreadable, QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden: %2")
-                                                 .arg(shown, reader.errorString()));
+            return fail(
+                Failure::Unreadable,
+                QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden: %2").arg(shown, reader.errorString()));
     }
     if (picture.size() != QSize(width, height))
         picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

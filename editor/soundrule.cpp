@@ -16,10 +16,10 @@ bool playsAsWave(const QString& path)
 bool hasSoundExtension(const QString& path)
 {
     static const QSet<QString> sounds = {
-        QStringLiteral(".mp3"), QStringLiteral(".ogg"), QStringLiteral(".oga"),  QStringLiteral(".opus"),
-        QStringLiteral(".m4a"), QStringLiteral(".aac"), QStringLiteral(".flac"), QStringLiteral(".wma"),
-        QStringLiteral(".mid"), QStringLiteral(".midi"), QStringLiteral(".wav"), QStringLiteral(".aif"),
-        QStringLiteral(".aiff"), QStringLiteral(".au"), QStringLiteral(".amr"), QStringLiteral(".mka"),
+        QStringLiteral(".mp3"),  QStringLiteral(".ogg"),  QStringLiteral(".oga"),  QStringLiteral(".opus"),
+        QStringLiteral(".m4a"),  QStringLiteral(".aac"),  QStringLiteral(".flac"), QStringLiteral(".wma"),
+        QStringLiteral(".mid"),  QStringLiteral(".midi"), QStringLiteral(".wav"),  QStringLiteral(".aif"),
+        QStringLiteral(".aiff"), QStringLiteral(".au"),   QStringLiteral(".amr"),  QStringLiteral(".mka"),
     };
     return sounds.contains(programfolder::extensionOf(path).toLower());
 }

@@ -33,8 +33,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-QGroupBox* makeGroup(QWidget* parent, const char* name, const char* labelName, const QString& title,
-                     QRect geometry, const QString& colour, QLabel** label)
+QGroupBox* makeGroup(QWidget* parent, const char* name, const char* labelName, const QString& title, QRect geometry,
+                     const QString& colour, QLabel** label)
 {
     auto* g = new QGroupBox(parent);
     g->setObjectName(QLatin1String(name));
@@ -67,9 +67,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return l;
 }
 
-const QString kGreenButton = QStringLiteral(
-    "QPushButton { background: #3c9a3c; color: white; font-weight: bold; border: 1px solid #1f5f1f;"
-    " border-radius: 5px; padding: 4px; } QPushButton:hover { background: #47b347; }");
+const QString kGreenButton =
+    QStringLiteral("QPushButton { background: #3c9a3c; color: white; font-weight: bold; border: 1px solid #1f5f1f;"
+                   " border-radius: 5px; padding: 4px; } QPushButton:hover { background: #47b347; }");
 
 } // namespace
 
@@ -126,15 +126,15 @@ void TForm1::buildControls()
     Button2 = makeButton(GroupBox1, "Button2", QStringLiteral("Bild laden"), QRect(16, 250, 180, 34));
     Button14 = makeButton(GroupBox1, "Button14", QStringLiteral("Bild aus Clipboard"), QRect(212, 250, 220, 34));
 
-    GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"),
-                          QRect(12, 324, 448, 138), green, &Label2);
+    GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"), QRect(12, 324, 448, 138),
+                          green, &Label2);
     Button3 = makeButton(GroupBox2, "Button3", QStringLiteral("Datei laden"), QRect(16, 42, 200, 38));
     Button7 = makeButton(GroupBox2, "Button7", QStringLiteral("Lerne die Namen"), QRect(232, 42, 200, 38));
     Button10 = makeButton(GroupBox2, "Button10", QStringLiteral("Multiple Choice"), QRect(16, 88, 200, 38));
     Button8 = makeButton(GroupBox2, "Button8", QStringLiteral("Lernspiele"), QRect(232, 88, 200, 38));
 
-    GroupBox3 = makeGroup(this, "GroupBox3", "Label3", QStringLiteral("Informationen:"), QRect(12, 474, 448, 138),
-                          blue, &Label3);
+    GroupBox3 = makeGroup(this, "GroupBox3", "Label3", QStringLiteral("Informationen:"), QRect(12, 474, 448, 138), blue,
+                          &Label3);
     Button6 = makeButton(GroupBox3, "Button6", QStringLiteral("Anleitung"), QRect(16, 42, 130, 36));
     Button15 = makeButton(GroupBox3, "Button15", QStringLiteral("Urheberrechte"), QRect(159, 42, 130, 36));
     Button9 = makeButton(GroupBox3, "Button9", QStringLiteral("Homepage"), QRect(302, 42, 130, 36));
@@ -181,9 +181,9 @@ void TForm1::buildControls()
     MenuItem6 = printMenu->addAction(QStringLiteral("60%"));
     MenuItem7 = printMenu->addAction(QStringLiteral("50%"));
     MenuItem2 = PopupMenu1->addAction(QStringLiteral("Programmende"));
-    const QList<std::pair<QAction*, const char*>> menuNames = {{MenuItem1, "MenuItem1"}, {MenuItem2, "MenuItem2"},
-        {MenuItem3, "MenuItem3"}, {MenuItem4, "MenuItem4"}, {MenuItem5, "MenuItem5"}, {MenuItem6, "MenuItem6"},
-        {MenuItem7, "MenuItem7"}};
+    const QList<std::pair<QAction*, const char*>> menuNames = {
+        {MenuItem1, "MenuItem1"}, {MenuItem2, "MenuItem2"}, {MenuItem3, "MenuItem3"}, {MenuItem4, "MenuItem4"},
+        {MenuItem5, "MenuItem5"}, {MenuItem6, "MenuItem6"}, {MenuItem7, "MenuItem7"}};
     for (const auto& [action, name] : menuNames)
         action->setObjectName(QLatin1String(name));
     connect(Image2, &QWidget::customContextMenuRequested, this,
@@ -268,7 +268,8 @@ void TForm1::FormCreate(const QStringList& args)
     if (screen.width() > 1400)
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     if (screen.height() < 666)
-        m_services.dialogs.information(*this, QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
+        m_services.dialogs.information(
+            *this, QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
     // A relative file name on the command line means the folder the program was started from.
     const QString argFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
     computeProgramFolder();
@@ -284,7 +285,9 @@ void TForm1::FormCreate(const QStringList& args)
             Button11->click();
             BitBtn3->show();
         } else {
-            m_services.dialogs.information(*this, QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
+            m_services.dialogs.information(
+                *this,
+                QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
                                "leeren Tabelle.\n\n%2")
                     .arg(QDir::toNativeSeparators(file), error));
         }
@@ -309,7 +312,9 @@ bool TForm1::makeFolderReporting(const QString& localFolder)
 {
     if (QDir().mkpath(localFolder))
         return true;
-    m_services.dialogs.errorReport(*this, QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
+    m_services.dialogs.errorReport(
+        *this,
+        QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
     return false;
 }
 

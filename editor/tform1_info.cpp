@@ -83,7 +83,9 @@ bool TForm1::topicStaysInside(const QString& topic, const QString& what)
 {
     if (programfolder::staysInside(topic))
         return true;
-    m_services.dialogs.information(*this, QStringLiteral("Das Thema „%1“ führt aus dem Programmordner hinaus (durch „..“, einen Laufwerksbuchstaben "
+    m_services.dialogs.information(
+        *this,
+        QStringLiteral("Das Thema „%1“ führt aus dem Programmordner hinaus (durch „..“, einen Laufwerksbuchstaben "
                        "oder einen Schrägstrich am Anfang). %2 wurde deshalb nicht gespeichert. Bitte das Thema "
                        "ändern.")
             .arg(topic, what));
@@ -126,7 +128,7 @@ void TForm1::Button15Click()
             return;
         QString error;
         if (!wholefile::writeReporting(helptext::rightsFilePath(programFolder, topic),
-                            helptext::rightsFileBytes(Memo2->toPlainText()), &error))
+                                       helptext::rightsFileBytes(Memo2->toPlainText()), &error))
             m_services.dialogs.errorReport(*this, error);
     } else {
         Button15->setText(QStringLiteral("ausblenden"));

@@ -61,7 +61,8 @@ bool TForm1::showImportedPicture(const QString& stored)
                 return Image2->hasPicture();
             }
             if (failure == rescale::Failure::NotWritten)
-                m_services.dialogs.errorReport(*this, QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
+                m_services.dialogs.errorReport(
+                    *this, QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
             // Otherwise the picture cannot be read; the display below then shows nothing.
         }
     }
@@ -141,8 +142,8 @@ void TForm1::Button14Click()
     }
     Panel2->show();
 
-    const QString stored =
-        pictureimport::storedPath(programfolder::picturesFolder, topic, QString::number(entryIndex) + QStringLiteral(".jpg"));
+    const QString stored = pictureimport::storedPath(programfolder::picturesFolder, topic,
+                                                     QString::number(entryIndex) + QStringLiteral(".jpg"));
     const QString target = programfolder::resolve(programFolder, stored);
     if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
         m_services.dialogs.information(*this, pictureimport::renameMessage);

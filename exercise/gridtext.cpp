@@ -5,7 +5,6 @@
 #include "grid.h"
 #include "wholefile.h"
 
-
 namespace gridtext {
 
 namespace {

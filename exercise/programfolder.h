@@ -26,8 +26,8 @@ QString extensionOf(const QString& path);
 QString fileNameOf(const QString& path);
 
 // Extension tests that compare with letter case, as the program always has.
-bool isJpegExtension(const QString& path);  // exactly ".jpg" or ".jpeg"
-bool isWaveExtension(const QString& path);  // exactly ".wav", ".Wav" or ".WAV"
+bool isJpegExtension(const QString& path); // exactly ".jpg" or ".jpeg"
+bool isWaveExtension(const QString& path); // exactly ".wav", ".Wav" or ".WAV"
 
 inline const QString exercisesFolder = QStringLiteral("Dateien");
 inline const QString picturesFolder = QStringLiteral("Fotos\\");

@@ -17,8 +17,8 @@ bool write(const QString& localPath, const QByteArray& bytes, QString* reason)
         ok = file.commit();
     if (!ok) {
         if (reason)
-            *reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("Der Datenträger ist voll.");
+            *reason =
+                file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Der Datenträger ist voll.");
         file.cancelWriting();
     }
     return ok;

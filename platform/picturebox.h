@@ -27,9 +27,21 @@ public:
 
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }
-    void setProportional(bool on) { m_proportional = on; update(); }
-    void setCenter(bool on) { m_center = on; update(); }
-    void setStretch(bool on) { m_stretch = on; update(); }
+    void setProportional(bool on)
+    {
+        m_proportional = on;
+        update();
+    }
+    void setCenter(bool on)
+    {
+        m_center = on;
+        update();
+    }
+    void setStretch(bool on)
+    {
+        m_stretch = on;
+        update();
+    }
 
     // Where the picture is drawn inside the control.
     QRect pictureRect() const;

@@ -192,7 +192,8 @@ QString QtEnvironment::userName(QString* error) const
     DWORD size = 257;
     if (!GetUserNameW(buffer, &size)) {
         if (error)
-            *error = QStringLiteral("Der Benutzername konnte nicht ermittelt werden: %1").arg(qt_error_string(int(GetLastError())));
+            *error = QStringLiteral("Der Benutzername konnte nicht ermittelt werden: %1")
+                         .arg(qt_error_string(int(GetLastError())));
         return {};
     }
     return QString::fromWCharArray(buffer, int(size) - 1);
@@ -206,8 +207,10 @@ QString QtEnvironment::userName(QString* error) const
     if (!fromEnv.isEmpty())
         return fromEnv;
     if (error)
-        *error = reason ? QStringLiteral("Der Benutzername konnte nicht ermittelt werden: %1").arg(qt_error_string(reason))
-                        : QStringLiteral("Der Benutzername konnte nicht ermittelt werden: Das Benutzerkonto hat keinen Namen.");
+        *error =
+            reason
+                ? QStringLiteral("Der Benutzername konnte nicht ermittelt werden: %1").arg(qt_error_string(reason))
+                : QStringLiteral("Der Benutzername konnte nicht ermittelt werden: Das Benutzerkonto hat keinen Namen.");
     return {};
 #endif
 }

@@ -18,9 +18,8 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setFrame(false);
             // Every keystroke lands in the cell at once, as the table is the only storage.
-            connect(line, &QLineEdit::textEdited, this, [this, line]() {
-                emit const_cast<StringGridDelegate*>(this)->commitData(line);
-            });
+            connect(line, &QLineEdit::textEdited, this,
+                    [this, line]() { emit const_cast<StringGridDelegate*>(this)->commitData(line); });
             line->installEventFilter(m_grid);
         }
         return editor;

@@ -36,7 +36,6 @@ public:
     void setEditing(bool on);
     bool editing() const { return m_editing; }
 
-
     // A grid has no type-ahead search: letters typed where editing is off do nothing.
     void keyboardSearch(const QString&) override {}
 

@@ -77,8 +77,12 @@ QString scoresFolderOf(const QString& programFolder)
 
 QStringList designTitles()
 {
-    return {QStringLiteral("   Multiple Choice"), QStringLiteral("Name"), QStringLiteral("Lernspiel"),
-            QStringLiteral("Name"), QStringLiteral("Memory"), QStringLiteral("Name")};
+    return {QStringLiteral("   Multiple Choice"),
+            QStringLiteral("Name"),
+            QStringLiteral("Lernspiel"),
+            QStringLiteral("Name"),
+            QStringLiteral("Memory"),
+            QStringLiteral("Name")};
 }
 
 QString placeLabel(int place)
@@ -108,14 +112,15 @@ bool composePath(const QString& programFolder, const QString& topic, const QStri
     const QString scores = QDir::cleanPath(scoresFolderOf(programFolder));
     const QString local = programfolder::resolve(scoresFolderOf(programFolder), stored);
     // The topic alone must stay inside too: "..\" + "x" could otherwise hide behind the name.
-    const bool inside = programfolder::staysInside(topic) && programfolder::staysInside(stored)
-        && QDir::cleanPath(local).startsWith(scores + QLatin1Char('/'));
+    const bool inside = programfolder::staysInside(topic) && programfolder::staysInside(stored) &&
+                        QDir::cleanPath(local).startsWith(scores + QLatin1Char('/'));
     if (!inside) {
         if (error)
-            *error = QStringLiteral("Für das Thema „%1“ wird keine Score-Datei gelesen oder geschrieben: Ihr Name würde "
-                                    "aus dem Ordner „Scores“ hinausführen. Ein Thema darf nicht mit „\\“ oder einem "
-                                    "Laufwerksbuchstaben beginnen und keinen Teil „..“ enthalten.")
-                         .arg(topic);
+            *error =
+                QStringLiteral("Für das Thema „%1“ wird keine Score-Datei gelesen oder geschrieben: Ihr Name würde "
+                               "aus dem Ordner „Scores“ hinausführen. Ein Thema darf nicht mit „\\“ oder einem "
+                               "Laufwerksbuchstaben beginnen und keinen Teil „..“ enthalten.")
+                    .arg(topic);
         return false;
     }
     if (localPath)
@@ -159,8 +164,9 @@ bool load(Grid& table, const QString& localPath, quint32 seed, QString* error)
     }
     if (info.isDir()) {
         if (error)
-            *error = QStringLiteral("Die Score-Datei „%1“ kann nicht gelesen werden: Unter ihrem Namen liegt ein Ordner.")
-                         .arg(QDir::toNativeSeparators(localPath));
+            *error =
+                QStringLiteral("Die Score-Datei „%1“ kann nicht gelesen werden: Unter ihrem Namen liegt ein Ordner.")
+                    .arg(QDir::toNativeSeparators(localPath));
         return false;
     }
     Grid read;

@@ -7,8 +7,8 @@
 
 namespace scrambler {
 
-inline constexpr int ringFirst = 32;  // space
-inline constexpr int ringLast = 122;  // z
+inline constexpr int ringFirst = 32; // space
+inline constexpr int ringLast = 122; // z
 inline constexpr int ringSize = ringLast - ringFirst + 1;
 inline constexpr quint32 turnBound = 90; // turns are drawn from 0 to 89
 
@@ -29,7 +29,10 @@ private:
     quint64 m_increment;
 };
 
-inline constexpr bool inRing(uchar b) { return b >= ringFirst && b <= ringLast; }
+inline constexpr bool inRing(uchar b)
+{
+    return b >= ringFirst && b <= ringLast;
+}
 
 // One ring byte turned back (scrambling) or forward (unscrambling) by `turn` places.
 uchar scrambleByte(uchar b, int turn);

@@ -158,8 +158,8 @@ QString TForm5::currentScoreFile(QString* error)
         return {};
     }
     QString path;
-    if (!scorefile::composePath(programFolder, topic, user, &path, error)
-        || !scorefile::makeFolders(programFolder, path, error))
+    if (!scorefile::composePath(programFolder, topic, user, &path, error) ||
+        !scorefile::makeFolders(programFolder, path, error))
         return {};
     return path;
 }
@@ -198,7 +198,8 @@ bool TForm5::saveScoreTable()
         if (!scorefile::makeFolders(programFolder, path, &error))
             path.clear();
     }
-    if (path.isEmpty() || !scorefile::save(StringGrid1->grid(), path, settings::load(programFolder).scrambleSeed, &error)) {
+    if (path.isEmpty() ||
+        !scorefile::save(StringGrid1->grid(), path, settings::load(programFolder).scrambleSeed, &error)) {
         m_services.dialogs.errorReport(*this, error);
         return false;
     }

@@ -94,10 +94,9 @@ private:
 QColor mix(const QColor& a, const QColor& b, double t)
 {
     t = std::clamp(t, 0.0, 1.0);
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QColor shade(const QColor& c, double f)
@@ -283,12 +282,9 @@ private:
             for (int c = 1; c < 3; ++c)
                 if (box.hi[c] - box.lo[c] > box.hi[axis] - box.lo[axis])
                     axis = c;
-            auto component = [axis](int bin) {
-                return axis == 0 ? bin >> 10 : axis == 1 ? (bin >> 5) & 31 : bin & 31;
-            };
-            std::sort(box.bins.begin(), box.bins.end(), [&](int a, int b) {
-                return component(a) != component(b) ? component(a) < component(b) : a < b;
-            });
+            auto component = [axis](int bin) { return axis == 0 ? bin >> 10 : axis == 1 ? (bin >> 5) & 31 : bin & 31; };
+            std::sort(box.bins.begin(), box.bins.end(),
+                      [&](int a, int b) { return component(a) != component(b) ? component(a) < component(b) : a < b; });
             long long half = box.count / 2, acc = 0;
             size_t cut = 1;
             for (size_t i = 0; i < box.bins.size() - 1; ++i) {
@@ -957,12 +953,24 @@ QImage flowerBed()
         const int kind = rng.below(6);
         QColor c;
         switch (kind) {
-        case 0: c = white; break;
-        case 1: c = rng.chance(0.5) ? pink : white; break;
-        case 2: c = yellow; break;
-        case 3: c = std::array<QColor, 4>{red, pink, yellow, white}[size_t(rng.below(4))]; break;
-        case 4: c = rng.chance(0.5) ? red : pink; break;
-        default: c = rng.chance(0.6) ? red : pink; break;
+        case 0:
+            c = white;
+            break;
+        case 1:
+            c = rng.chance(0.5) ? pink : white;
+            break;
+        case 2:
+            c = yellow;
+            break;
+        case 3:
+            c = std::array<QColor, 4>{red, pink, yellow, white}[size_t(rng.below(4))];
+            break;
+        case 4:
+            c = rng.chance(0.5) ? red : pink;
+            break;
+        default:
+            c = rng.chance(0.6) ? red : pink;
+            break;
         }
         flowers.push_back({{x, y}, r, kind, c});
     }
@@ -973,7 +981,8 @@ QImage flowerBed()
         drawStem(p, f.head, foot, stemW, QColor(84, 140, 54), rng.range(-25, 25));
         for (int k = 0; k < 2; ++k) {
             const double along = rng.range(0.35, 0.8);
-            const QPointF at(f.head.x() + (foot.x() - f.head.x()) * along, f.head.y() + (foot.y() - f.head.y()) * along);
+            const QPointF at(f.head.x() + (foot.x() - f.head.x()) * along,
+                             f.head.y() + (foot.y() - f.head.y()) * along);
             const int side = rng.chance(0.5) ? 1 : -1;
             const double a = -kPi / 2 + side * rng.range(0.5, 1.1);
             drawLeaf(p, at, a, f.r * rng.range(1.3, 2.0), f.r * 0.55, pickGreen(), side * rng.range(0, 3));
@@ -1009,9 +1018,15 @@ QImage flowerBed()
             b.centreColour = QColor(96, 56, 24);
             drawBlossom(p, f.head, f.r, rng.range(0, 360), rng.range(0.6, 1.0), b, rng);
             break;
-        case 3: drawTulip(p, f.head, f.r * 0.85, jitter(f.colour, rng, 0.05), rng.range(-12, 12)); break;
-        case 4: drawRose(p, f.head, f.r * 0.9, jitter(f.colour, rng, 0.05), rng); break;
-        default: drawCluster(p, f.head, f.r, f.colour, rng); break;
+        case 3:
+            drawTulip(p, f.head, f.r * 0.85, jitter(f.colour, rng, 0.05), rng.range(-12, 12));
+            break;
+        case 4:
+            drawRose(p, f.head, f.r * 0.9, jitter(f.colour, rng, 0.05), rng);
+            break;
+        default:
+            drawCluster(p, f.head, f.r, f.colour, rng);
+            break;
         }
     }
 
@@ -1219,8 +1234,8 @@ void verticalBands(QPainter& p, double w, double h, std::initializer_list<std::p
 
 // A Scandinavian cross: `along` gives hoist field, cross width and fly field in units of the
 // length, `across` the same in units of the height. A bordered cross paints its inner cross on top.
-void nordicCross(QPainter& p, double w, double h, const QColor& field, const QColor& cross,
-                 std::array<double, 3> along, std::array<double, 3> across)
+void nordicCross(QPainter& p, double w, double h, const QColor& field, const QColor& cross, std::array<double, 3> along,
+                 std::array<double, 3> across)
 {
     const double ul = w / (along[0] + along[1] + along[2]), uh = h / (across[0] + across[1] + across[2]);
     p.fillRect(QRectF(0, 0, w, h), field);
@@ -1253,8 +1268,7 @@ std::map<QString, FlagDesign> flagTable()
                            verticalBands(p, w, h, {{QColor(0x000091), 1}, {white, 1}, {QColor(0xE1000F), 1}});
                        }};
     t["Italien"] = {2, 3, [=](QPainter& p, double w, double h) {
-                        verticalBands(p, w, h,
-                                      {{QColor(0x008C45), 1}, {QColor(0xF4F5F0), 1}, {QColor(0xCD212A), 1}});
+                        verticalBands(p, w, h, {{QColor(0x008C45), 1}, {QColor(0xF4F5F0), 1}, {QColor(0xCD212A), 1}});
                     }};
     t["Irland"] = {1, 2, [=](QPainter& p, double w, double h) {
                        verticalBands(p, w, h, {{QColor(0x169B62), 1}, {white, 1}, {QColor(0xFF883E), 1}});
@@ -1356,29 +1370,30 @@ std::map<QString, FlagDesign> flagTable()
     t["Indonesien"] = {2, 3, [=](QPainter& p, double w, double h) {
                            horizontalBands(p, w, h, {{QColor(0xE70011), 1}, {white, 1}});
                        }};
-    t["Thailand"] = {2, 3, [=](QPainter& p, double w, double h) {
-                         const QColor red(0xA51931), white2(0xF4F5F8);
-                         horizontalBands(p, w, h,
-                                         {{red, 1}, {white2, 1}, {QColor(0x2D2A4A), 2}, {white2, 1}, {red, 1}});
-                     }};
+    t["Thailand"] = {
+        2, 3, [=](QPainter& p, double w, double h) {
+            const QColor red(0xA51931), white2(0xF4F5F8);
+            horizontalBands(p, w, h, {{red, 1}, {white2, 1}, {QColor(0x2D2A4A), 2}, {white2, 1}, {red, 1}});
+        }};
     t["Jemen"] = {2, 3, [=](QPainter& p, double w, double h) {
                       horizontalBands(p, w, h, {{QColor(0xCE1126), 1}, {white, 1}, {black, 1}});
                   }};
-    t["Armenien"] = {1, 2, [=](QPainter& p, double w, double h) {
-                         horizontalBands(p, w, h, {{QColor(0xD90012), 1}, {QColor(0x0033A0), 1}, {QColor(0xF2A800), 1}});
-                     }};
+    t["Armenien"] = {
+        1, 2, [=](QPainter& p, double w, double h) {
+            horizontalBands(p, w, h, {{QColor(0xD90012), 1}, {QColor(0x0033A0), 1}, {QColor(0xF2A800), 1}});
+        }};
     t["Kuwait"] = {1, 2, [=](QPainter& p, double w, double h) {
                        horizontalBands(p, w, h, {{QColor(0x007A3D), 1}, {white, 1}, {QColor(0xCE1126), 1}});
                        polygon(p, black, {{0, 0}, {w / 4, h / 3}, {w / 4, h * 2 / 3}, {0, h}});
                    }};
     t["VereinigteArabischeEmirate"] = {1, 2, [=](QPainter& p, double w, double h) {
-                                           horizontalBands(p, w, h,
-                                                           {{QColor(0x00732F), 1}, {white, 1}, {black, 1}});
+                                           horizontalBands(p, w, h, {{QColor(0x00732F), 1}, {white, 1}, {black, 1}});
                                            p.fillRect(QRectF(0, 0, w / 4, h), QColor(0xEF3340));
                                        }};
-    t["Kolumbien"] = {2, 3, [=](QPainter& p, double w, double h) {
-                          horizontalBands(p, w, h, {{QColor(0xFCD116), 2}, {QColor(0x003893), 1}, {QColor(0xCE1126), 1}});
-                      }};
+    t["Kolumbien"] = {
+        2, 3, [=](QPainter& p, double w, double h) {
+            horizontalBands(p, w, h, {{QColor(0xFCD116), 2}, {QColor(0x003893), 1}, {QColor(0xCE1126), 1}});
+        }};
     t["Bahamas"] = {1, 2, [=](QPainter& p, double w, double h) {
                         const QColor aqua(0x00778B);
                         horizontalBands(p, w, h, {{aqua, 1}, {QColor(0xFFC72C), 1}, {aqua, 1}});
@@ -1401,20 +1416,20 @@ std::map<QString, FlagDesign> flagTable()
     t["Gabun"] = {3, 4, [=](QPainter& p, double w, double h) {
                       horizontalBands(p, w, h, {{QColor(0x009E60), 1}, {QColor(0xFCD116), 1}, {QColor(0x3A75C4), 1}});
                   }};
-    t["Gambia"] = {2, 3, [=](QPainter& p, double w, double h) {
-                       horizontalBands(p, w, h,
-                                       {{QColor(0xCE1126), 6}, {white, 1}, {QColor(0x0C1C8C), 4}, {white, 1},
-                                        {QColor(0x3A7728), 6}});
-                   }};
+    t["Gambia"] = {
+        2, 3, [=](QPainter& p, double w, double h) {
+            horizontalBands(
+                p, w, h, {{QColor(0xCE1126), 6}, {white, 1}, {QColor(0x0C1C8C), 4}, {white, 1}, {QColor(0x3A7728), 6}});
+        }};
     t["Botsuana"] = {2, 3, [=](QPainter& p, double w, double h) {
                          const QColor blue(0x75AADB);
                          horizontalBands(p, w, h, {{blue, 9}, {white, 1}, {black, 4}, {white, 1}, {blue, 9}});
                      }};
-    t["Mauritius"] = {2, 3, [=](QPainter& p, double w, double h) {
-                          horizontalBands(p, w, h,
-                                          {{QColor(0xEA2839), 1}, {QColor(0x1A206D), 1}, {QColor(0xFFD500), 1},
-                                           {QColor(0x00A551), 1}});
-                      }};
+    t["Mauritius"] = {
+        2, 3, [=](QPainter& p, double w, double h) {
+            horizontalBands(
+                p, w, h, {{QColor(0xEA2839), 1}, {QColor(0x1A206D), 1}, {QColor(0xFFD500), 1}, {QColor(0x00A551), 1}});
+        }};
     t["Madagaskar"] = {2, 3, [=](QPainter& p, double w, double h) {
                            horizontalBands(p, w, h, {{QColor(0xFC3D32), 1}, {QColor(0x007E3A), 1}});
                            p.fillRect(QRectF(0, 0, w / 3, h), white);

@@ -50,8 +50,8 @@ inline QByteArray gif(int width, int height)
     out += char(0);
     out += char(0);
     QByteArray palette(256 * 3, '\0');
-    palette[0] = char(200);                 // 0: red
-    palette[3 + 2] = char(200);             // 1: blue
+    palette[0] = char(200);     // 0: red
+    palette[3 + 2] = char(200); // 1: blue
     out += palette;
     out += char(0x2c);
     word(0);

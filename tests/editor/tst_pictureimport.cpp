@@ -134,7 +134,7 @@ void TestPictureImport::cancelledDialog()
 {
     Editor e;
     e.form.StringGrid1->setCell(2, 1, u"Fotos\\Bäume\\alt.jpg"_s);
-    QTest::mouseClick(e.form.Button2, Qt::LeftButton); // no file scripted: cancelled
+    QTest::mouseClick(e.form.Button2, Qt::LeftButton);          // no file scripted: cancelled
     QVERIFY(QFileInfo(e.world.path(u"Fotos/Bäume"_s)).isDir()); // made before the dialog
     QVERIFY(!e.form.changesSaved);
     QCOMPARE(e.cell(1), u"Fotos\\Bäume\\alt.jpg"_s);
@@ -156,8 +156,7 @@ void TestPictureImport::importedPictures_data()
     QTest::newRow("JPG in capitals") << u"foto.JPG"_s << jpeg(1024, 768) << QSize() << QSize(500, 400) << false;
     QTest::newRow(".jpe") << u"foto.jpe"_s << jpeg(1024, 768) << QSize() << QSize(500, 400) << false;
     QTest::newRow("PNG") << u"bild.png"_s << encode(marked(1024, 768), "PNG") << QSize() << QSize(500, 400) << false;
-    QTest::newRow("small GIF") << u"bild.gif"_s << gif(120, 80) << QSize() << QSize(500, 400)
-                               << false;
+    QTest::newRow("small GIF") << u"bild.gif"_s << gif(120, 80) << QSize() << QSize(500, 400) << false;
     // The other formats the dialog offers, TIFF and ICNS from the image-formats plug-ins.
     for (const char* format : {"tif", "bmp", "ico", "icns", "ppm", "xpm"}) {
         const QByteArray bytes = encode(marked(64, 48), format);
@@ -358,7 +357,8 @@ void TestPictureImport::damagedFiles_data()
     QTest::newRow("PNG junk after header") << u"kaputt.png"_s << corrupted(png, 40) << false << QSize();
     // A cut-off GIF shows its first rows, a cut-off PNG nothing.
     QTest::newRow("GIF cut in half") << u"halb.gif"_s << truncated(gif, 0.5) << true << QSize();
-    QTest::newRow("GIF junk after header") << u"kaputt.gif"_s << corrupted(gif, 13 + 768 + 10 + 1 + 8) << false << QSize();
+    QTest::newRow("GIF junk after header")
+        << u"kaputt.gif"_s << corrupted(gif, 13 + 768 + 10 + 1 + 8) << false << QSize();
     QTest::newRow("text named .gif") << u"text.gif"_s << QByteArray("GIF89a? nein\n").repeated(40) << false << QSize();
     // A PNG named .jpg is read for what it is and rewritten as the JPEG its name says.
     QTest::newRow("PNG named .jpg") << u"lüge.jpg"_s << png << true << QSize(500, 375);

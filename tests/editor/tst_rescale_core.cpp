@@ -201,12 +201,14 @@ void TestRescale::damagedFiles_data()
     const QByteArray whole = jpeg(1024, 768);
     QTest::newRow("zero bytes") << QByteArray() << rescale::Failure::Unreadable;
     QTest::newRow("only the start marker") << whole.left(2) << rescale::Failure::Unreadable;
-    QTest::newRow("header only") << whole.left(whole.indexOf(QByteArray("\xff\xda", 2))) << rescale::Failure::Unreadable;
+    QTest::newRow("header only") << whole.left(whole.indexOf(QByteArray("\xff\xda", 2)))
+                                 << rescale::Failure::Unreadable;
     // The decoder fills a cut-off picture with grey and goes on: a picture of the right size.
     QTest::newRow("cut in half") << truncated(whole, 0.5) << rescale::Failure::None;
-    QTest::newRow("junk after the header") << corrupted(whole, whole.indexOf(QByteArray("\xff\xda", 2)) + 20)
-                                           << rescale::Failure::Unreadable;
-    QTest::newRow("text with a jpg name") << QByteArray("keine Bilddaten\n").repeated(100) << rescale::Failure::Unreadable;
+    QTest::newRow("junk after the header")
+        << corrupted(whole, whole.indexOf(QByteArray("\xff\xda", 2)) + 20) << rescale::Failure::Unreadable;
+    QTest::newRow("text with a jpg name")
+        << QByteArray("keine Bilddaten\n").repeated(100) << rescale::Failure::Unreadable;
     QTest::newRow("a PNG with a jpg name") << encode(marked(1024, 768), "PNG") << rescale::Failure::None;
 }
 

@@ -182,7 +182,8 @@ void TestSound::failedCopyWritesNoCell()
     QVERIFY(e.cell(1).isEmpty());
     QVERIFY(!e.buttonShown());
     QCOMPARE(e.world.dialogs.errors.size(), 1);
-    QVERIFY2(e.world.dialogs.errors.constFirst().contains(u"weg.wav"_s), qPrintable(e.world.dialogs.errors.constFirst()));
+    QVERIFY2(e.world.dialogs.errors.constFirst().contains(u"weg.wav"_s),
+             qPrintable(e.world.dialogs.errors.constFirst()));
     if (sameName)
         QCOMPARE(testsupport::readBytes(e.world.path(u"Sound/Vögel/weg.wav"_s)), "alt");
 }
@@ -195,8 +196,8 @@ void TestSound::playback_data()
     QTest::newRow("wav") << u"Sound\\Vögel\\amsel.wav"_s << u"Sound/Vögel/amsel.wav"_s << u"played"_s;
     QTest::newRow("Wav") << u"Sound\\Vögel\\amsel.Wav"_s << u"Sound/Vögel/amsel.Wav"_s << u"played"_s;
     QTest::newRow("WAV") << u"Sound\\Vögel\\AMSEL.WAV"_s << u"Sound/Vögel/AMSEL.WAV"_s << u"played"_s;
-    QTest::newRow("wAv is no wave by its name") << u"Sound\\Vögel\\amsel.wAv"_s << u"Sound/Vögel/amsel.wAv"_s
-                                                << u"opened"_s;
+    QTest::newRow("wAv is no wave by its name")
+        << u"Sound\\Vögel\\amsel.wAv"_s << u"Sound/Vögel/amsel.wAv"_s << u"opened"_s;
     QTest::newRow("mp3") << u"Sound\\Vögel\\ruf.mp3"_s << u"Sound/Vögel/ruf.mp3"_s << u"opened"_s;
     QTest::newRow("OGG in capitals") << u"Sound\\Vögel\\RUF.OGG"_s << u"Sound/Vögel/RUF.OGG"_s << u"opened"_s;
     QTest::newRow("mp3 missing") << u"Sound\\Vögel\\fehlt.mp3"_s << QString() << u"refused"_s;

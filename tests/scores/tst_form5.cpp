@@ -230,7 +230,10 @@ void TestForm5::typingLandsInTheNameCellOnly()
     QCOMPARE(w.cell(4, 1), u"Lea"_s);
 
     const auto before = w.cells();
-    struct Target { int col, row; };
+    struct Target
+    {
+        int col, row;
+    };
     for (const Target t : {Target{3, 1}, Target{1, 1}, Target{4, 2}, Target{6, 3}, Target{5, 1}}) {
         w.clickCell(t.col, t.row);
         QCOMPARE(w.grid().currentCol(), t.col);
@@ -381,8 +384,8 @@ void TestForm5::twoUsersTwoFiles()
     w.form5->Button1->click();
     QVERIFY(QFileInfo::exists(w.scoreFile(u"Vögel"_s, u"schueler"_s)));
     QVERIFY(QFileInfo::exists(w.scoreFile(u"Vögel"_s, u"lehrerin"_s)));
-    QVERIFY(testsupport::readBytes(w.scoreFile(u"Vögel"_s, u"schueler"_s))
-            != testsupport::readBytes(w.scoreFile(u"Vögel"_s, u"lehrerin"_s)));
+    QVERIFY(testsupport::readBytes(w.scoreFile(u"Vögel"_s, u"schueler"_s)) !=
+            testsupport::readBytes(w.scoreFile(u"Vögel"_s, u"lehrerin"_s)));
 }
 
 void TestForm5::seedComesFromTheSettings()

@@ -110,8 +110,8 @@ void TestScoreFile::composePath_data()
     QTest::newRow("topic and user") << u"Vögel"_s << u"schueler"_s << u"Scores/Vögelschuelerscore"_s;
     QTest::newRow("empty topic") << QString() << u"schueler"_s << u"Scores/schuelerscore"_s;
     QTest::newRow("topic with a space") << u"Große Vögel"_s << u"anna"_s << u"Scores/Große Vögelannascore"_s;
-    QTest::newRow("backslash in topic nests") << u"Bäume\\Sträucher"_s << u"anna"_s
-                                              << u"Scores/Bäume/Sträucherannascore"_s;
+    QTest::newRow("backslash in topic nests")
+        << u"Bäume\\Sträucher"_s << u"anna"_s << u"Scores/Bäume/Sträucherannascore"_s;
     QTest::newRow("domain user") << u"Vögel"_s << u"SCHULE\\anna"_s << u"Scores/VögelSCHULE_annascore"_s;
     QTest::newRow("slash in user") << u"Vögel"_s << u"a/b"_s << u"Scores/Vögela_bscore"_s;
     QTest::newRow("climbing user is flattened") << u"Vögel"_s << u"..\\..\\x"_s << u"Scores/Vögel.._.._xscore"_s;

@@ -19,8 +19,8 @@ class FakeDialogs : public Dialogs
 public:
     // Scripts. An unscripted question answers No; an unscripted file dialog is cancelled.
     QQueue<bool> answers;
-    QQueue<QString> files;      // next open/save/picture dialog choices ("" = cancel)
-    QQueue<bool> printAnswers;  // unscripted: cancelled
+    QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
+    QQueue<bool> printAnswers;              // unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
 
     // Records.
@@ -50,8 +50,14 @@ public:
         parents << &parent;
         errors << text;
     }
-    QString openFile(QWidget& parent, const FileDialogOptions& o) override { return next(parent, o, QStringLiteral("open")); }
-    QString saveFile(QWidget& parent, const FileDialogOptions& o) override { return next(parent, o, QStringLiteral("save")); }
+    QString openFile(QWidget& parent, const FileDialogOptions& o) override
+    {
+        return next(parent, o, QStringLiteral("open"));
+    }
+    QString saveFile(QWidget& parent, const FileDialogOptions& o) override
+    {
+        return next(parent, o, QStringLiteral("save"));
+    }
     QString openPicture(QWidget& parent, const FileDialogOptions& o) override
     {
         return next(parent, o, QStringLiteral("picture"));
