@@ -15,6 +15,7 @@ BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontcon
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)
+TEST_PACKAGES=(clang-format)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ASSET_PACKAGES=(espeak-ng sox)
 
@@ -37,10 +38,26 @@ ensure_packages() {
 
 configure_and_build() { # DIR [cmake options...]
     local dir="$1"; shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+    if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
     fi
     cmake --build "$dir" --parallel "$JOBS"
+}
+
+# Sources that clang-format would change fail the tests.
+check_format() {
+    local files
+    if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        files=$(git -C "$ROOT" ls-files -co --exclude-standard -- '*.cpp' '*.h')
+    else
+        files=$(find app bench editor exercise multiplechoice namelearning pictures platform resources scores tests \
+            -name '*.cpp' -o -name '*.h')
+    fi
+    # shellcheck disable=SC2086
+    if ! clang-format --dry-run --Werror $files; then
+        echo "Some sources are not formatted: run clang-format -i on the files named above."
+        exit 1
+    fi
 }
 
 install_program() {
@@ -80,12 +97,13 @@ case "$cmd" in
         fi
         ;;
     test)
-        ensure_packages "${BASE_PACKAGES[@]}"
-        configure_and_build build
+        ensure_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        check_format
+        configure_and_build build -DWERROR=ON
         (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
         if [ -z "${NAMFINDEL_QUICK:-}" ]; then
             echo "== Tests under ASan+UBSan =="
-            configure_and_build build-asan -DSANITIZE=ON -DBUILD_ARTGEN=OFF -DCMAKE_BUILD_TYPE=Debug
+            configure_and_build build-asan -DSANITIZE=ON -DBUILD_ARTGEN=OFF -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON
             (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
         fi
         ;;
