@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#ifndef Q_OS_WIN
+#include <QFile>
+#include <sys/stat.h>
+#endif
+
 namespace programfolder {
 
 QString folderOf(const QString& programFilePath)
@@ -25,6 +30,18 @@ QString toLocal(const QString& stored)
 QString resolve(const QString& programFolder, const QString& stored)
 {
     return programFolder + toLocal(stored);
+}
+
+bool isRegularFile(const QString& localPath)
+{
+    if (localPath.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    return QFileInfo(localPath).isFile();
+#else
+    struct stat st;
+    return ::stat(QFile::encodeName(localPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#endif
 }
 
 bool staysInside(const QString& storedRelative)

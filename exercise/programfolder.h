@@ -15,6 +15,10 @@ QString toLocal(const QString& stored);
 // programFolder + stored, in local form.
 QString resolve(const QString& programFolder, const QString& stored);
 
+// True when the local path names an existing regular file, links followed. A folder, pipe,
+// device or socket counts as missing: reading one could block for ever, and none is a picture.
+bool isRegularFile(const QString& localPath);
+
 // True when a stored relative path (or a topic, or a file name) cannot lead outside the folder it
 // is put below: no ".." part, not absolute, no drive letter, no leading separator.
 bool staysInside(const QString& storedRelative);
