@@ -69,11 +69,11 @@ TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& 
     form1->setAttribute(Qt::WA_DeleteOnClose, false);
     forms.add(form1);
     startupprobe::step("Form1");
-    forms.add(new TForm2(services, forms));
+    forms.add(new TForm2(services, forms, form1->exercise()));
     startupprobe::step("Form2");
-    forms.add(new TForm3(services, forms));
+    forms.add(new TForm3(services, forms, form1->exercise()));
     startupprobe::step("Form3");
-    forms.add(new TForm4(services, forms));
+    forms.add(new TForm4(services, forms, form1->exercise()));
     startupprobe::step("Form4");
     forms.add(new TForm5(services, forms));
     startupprobe::step("Form5");

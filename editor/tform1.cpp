@@ -7,6 +7,7 @@
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
+#include "platform/practicewindow.h"
 #include "platform/stringgrid.h"
 
 #include <QAction>
@@ -197,6 +198,9 @@ void TForm1::buildControls()
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
     StringGrid1 = new StringGrid(Panel1);
+    m_exercise = std::make_unique<Exercise>(
+        StringGrid1->grid(), [this] { return Edit3->text(); },
+        [this] { return programfolder::folderOf(m_services.env.programFilePath()); });
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(2, 2, 522, 656);
     StringGrid1->setColCount(4);
@@ -390,17 +394,21 @@ void TForm1::fitPanel2()
 
 void TForm1::Button7Click()
 {
-    // The name board comes with its own window.
+    if (auto* board = m_forms.find<PracticeWindow>(QStringLiteral("Form2")))
+        board->launch();
 }
 
 void TForm1::Button10Click()
 {
-    // The multiple-choice window comes with its own window.
+    if (auto* choice = m_forms.find<PracticeWindow>(QStringLiteral("Form4")))
+        choice->launch();
 }
 
+// The picture window's launch enters the find game (memoryMode 0) with its page controls shown.
 void TForm1::Button8Click()
 {
-    memoryMode = 0;
+    if (auto* games = m_forms.find<PracticeWindow>(QStringLiteral("Form3")))
+        games->launch();
 }
 
 void TForm1::Button1Click()

@@ -1,11 +1,14 @@
 // The main window: the exercise editor and the launcher of the practice windows.
 #pragma once
 
+#include "exercise/exercise.h"
 #include "exercise/settings.h"
 #include "platform/services.h"
 
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class FormRegistry;
 class PictureBox;
@@ -80,7 +83,6 @@ public:
     // State of the editor.
     int entryIndex = 1;
     bool changesSaved = true;
-    int memoryMode = 0; // shared with the picture-game window: 0 find game, 1 memory game
     QString programFolder;
 
     static inline const QString programName = QStringLiteral("Quillbramen Namfindel");
@@ -149,6 +151,9 @@ public slots:
 
     // ---- Printing, name export, information panels (tform1_print.cpp, tform1_info.cpp) ----
 public:
+    // The exercise as the practice windows read it, live from the table and the topic field.
+    const Exercise& exercise() const { return *m_exercise; }
+
     // The settings read at start from Namfindel.ini beside the program (home page, score seed).
     const AppSettings& appSettings() const { return m_settings; }
 
@@ -200,4 +205,5 @@ private:
 
     Services& m_services;
     FormRegistry& m_forms;
+    std::unique_ptr<Exercise> m_exercise;
 };

@@ -2,8 +2,8 @@
 #include "tform1.h"
 
 #include "editor/pictureimport.h"
-#include "editor/soundrule.h"
 #include "exercise/programfolder.h"
+#include "platform/entrysound.h"
 #include "platform/stringgrid.h"
 
 #include <QDir>
@@ -63,11 +63,5 @@ void TForm1::Button16Click()
 void TForm1::BitBtn3Click()
 {
     computeProgramFolder();
-    const QString stored = StringGrid1->cell(3, entryIndex);
-    const QString local = programfolder::resolve(programFolder, stored);
-    if (soundrule::playsAsWave(stored))
-        m_services.sound.playWave(local, *this, reportHere());
-    else if (soundrule::mayOpenAsDocument(programFolder, stored))
-        m_services.desktop.openDocument(*this, local, reportHere());
-    // Anything else (no sound, a program, a path leading elsewhere) is not handed on.
+    playStoredSound(m_services, *this, programFolder, StringGrid1->cell(3, entryIndex), reportHere());
 }

@@ -32,6 +32,14 @@ QString resolve(const QString& programFolder, const QString& stored)
     return programFolder + toLocal(stored);
 }
 
+QString localPath(const QString& programFolder, const QString& stored)
+{
+    const QString local = toLocal(stored);
+    if (QDir::isAbsolutePath(local))
+        return local;
+    return programFolder + local;
+}
+
 bool isRegularFile(const QString& localPath)
 {
     if (localPath.isEmpty())

@@ -15,6 +15,10 @@ QString toLocal(const QString& stored);
 // programFolder + stored, in local form.
 QString resolve(const QString& programFolder, const QString& stored);
 
+// The path rule of every stored path that is read: a relative one lies below the program
+// folder, whatever the current folder; an absolute one stays as it is.
+QString localPath(const QString& programFolder, const QString& stored);
+
 // True when the local path names an existing regular file, links followed. A folder, pipe,
 // device or socket counts as missing: reading one could block for ever, and none is a picture.
 bool isRegularFile(const QString& localPath);

@@ -1,10 +1,9 @@
 // The multiple-choice window.
 #include "tform4.h"
 
-TForm4::TForm4(Services& services, FormRegistry& forms, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms)
+TForm4::TForm4(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form4"), parent)
 {
-    setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Multiple Choice"));
-    resize(1010, 730);
+    resize(1008, 718);
 }

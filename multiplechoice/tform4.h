@@ -1,19 +1,11 @@
 // The multiple-choice window.
 #pragma once
 
-#include "platform/services.h"
+#include "platform/practicewindow.h"
 
-#include <QWidget>
-
-class FormRegistry;
-
-class TForm4 : public QWidget
+class TForm4 : public PracticeWindow
 {
     Q_OBJECT
 public:
-    TForm4(Services& services, FormRegistry& forms, QWidget* parent = nullptr);
-
-private:
-    Services& m_services;
-    FormRegistry& m_forms;
+    TForm4(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent = nullptr);
 };

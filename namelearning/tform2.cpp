@@ -1,10 +1,9 @@
 // The name board.
 #include "tform2.h"
 
-TForm2::TForm2(Services& services, FormRegistry& forms, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms)
+TForm2::TForm2(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form2"), parent)
 {
-    setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Quillbramen Namfindel"));
     resize(1008, 718);
 }

@@ -1,19 +1,11 @@
 // The name board.
 #pragma once
 
-#include "platform/services.h"
+#include "platform/practicewindow.h"
 
-#include <QWidget>
-
-class FormRegistry;
-
-class TForm2 : public QWidget
+class TForm2 : public PracticeWindow
 {
     Q_OBJECT
 public:
-    TForm2(Services& services, FormRegistry& forms, QWidget* parent = nullptr);
-
-private:
-    Services& m_services;
-    FormRegistry& m_forms;
+    TForm2(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent = nullptr);
 };

@@ -1,10 +1,9 @@
-// The picture-game window (find game and memory).
+// The picture window: the find game and the memory game.
 #include "tform3.h"
 
-TForm3::TForm3(Services& services, FormRegistry& forms, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms)
+TForm3::TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent)
 {
-    setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Wo ist er, sie, es?"));
-    resize(1010, 730);
+    resize(1008, 718);
 }

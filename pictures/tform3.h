@@ -1,19 +1,11 @@
-// The picture-game window (find game and memory).
+// The picture window: the find game and the memory game.
 #pragma once
 
-#include "platform/services.h"
+#include "platform/practicewindow.h"
 
-#include <QWidget>
-
-class FormRegistry;
-
-class TForm3 : public QWidget
+class TForm3 : public PracticeWindow
 {
     Q_OBJECT
 public:
-    TForm3(Services& services, FormRegistry& forms, QWidget* parent = nullptr);
-
-private:
-    Services& m_services;
-    FormRegistry& m_forms;
+    TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent = nullptr);
 };

@@ -120,6 +120,12 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
 void PictureBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -49,11 +49,14 @@ public:
 signals:
     void sizeChanged();
     void clicked();
+    // Pointer moves over the control; only emitted once mouse tracking is on.
+    void mouseMoved();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -244,9 +244,9 @@ void TForm5::StringGrid1DrawCell()
     StringGrid1->setEditing(isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
 }
 
-void TForm5::addResult(int resultColumn, const QString& text)
+void TForm5::addResult(ScoreList list, const QString& text)
 {
-    const int k = resultColumn;
+    const int k = list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible())

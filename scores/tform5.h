@@ -2,6 +2,7 @@
 // name typed beside the newest result, saved to the scrambled score file.
 #pragma once
 
+#include "platform/results.h"
 #include "platform/services.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class QPushButton;
 class StringGrid;
 class TForm1;
 
-class TForm5 : public QWidget
+class TForm5 : public QWidget, public ResultSink
 {
     Q_OBJECT
 public:
@@ -23,8 +24,8 @@ public:
 
     // What a game does with a result: shows this window (loading the table if it was hidden),
     // moves its list down one place, enters the result in place 1 and puts the cursor into the
-    // empty name cell beside it. resultColumn is 1 (multiple choice), 3 (find game) or 5 (memory).
-    void addResult(int resultColumn, const QString& text);
+    // empty name cell beside it.
+    void addResult(ScoreList list, const QString& text) override;
 
     PictureBox* Image1;
     StringGrid* StringGrid1;

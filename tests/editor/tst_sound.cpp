@@ -1,7 +1,7 @@
 // Tests of "Sound hinzufügen" and the sound button: the copy and its cell, the dialog, the
 // questions and messages, a failed copy, and which sounds are played, opened or refused.
-#include "editor/soundrule.h"
 #include "editor/tform1.h"
+#include "exercise/soundrule.h"
 #include "platform/formregistry.h"
 #include "platform/stringgrid.h"
 #include "support/editorfixture.h"
@@ -192,24 +192,27 @@ void TestSound::playback_data()
 {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("fileBelow"); // made below the program folder first; empty: none
-    QTest::addColumn<QString>("outcome");   // "played", "opened" or "refused"
+    QTest::addColumn<QString>("outcome");   // "played", "media" (in-process), "opened" or "refused"
     QTest::newRow("wav") << u"Sound\\Vögel\\amsel.wav"_s << u"Sound/Vögel/amsel.wav"_s << u"played"_s;
     QTest::newRow("Wav") << u"Sound\\Vögel\\amsel.Wav"_s << u"Sound/Vögel/amsel.Wav"_s << u"played"_s;
     QTest::newRow("WAV") << u"Sound\\Vögel\\AMSEL.WAV"_s << u"Sound/Vögel/AMSEL.WAV"_s << u"played"_s;
     QTest::newRow("wAv is no wave by its name")
-        << u"Sound\\Vögel\\amsel.wAv"_s << u"Sound/Vögel/amsel.wAv"_s << u"opened"_s;
-    QTest::newRow("mp3") << u"Sound\\Vögel\\ruf.mp3"_s << u"Sound/Vögel/ruf.mp3"_s << u"opened"_s;
-    QTest::newRow("OGG in capitals") << u"Sound\\Vögel\\RUF.OGG"_s << u"Sound/Vögel/RUF.OGG"_s << u"opened"_s;
-    QTest::newRow("mp3 missing") << u"Sound\\Vögel\\fehlt.mp3"_s << QString() << u"refused"_s;
+        << u"Sound\\Vögel\\amsel.wAv"_s << u"Sound/Vögel/amsel.wAv"_s << u"media"_s;
+    QTest::newRow("mp3") << u"Sound\\Vögel\\ruf.mp3"_s << u"Sound/Vögel/ruf.mp3"_s << u"media"_s;
+    QTest::newRow("OGG in capitals") << u"Sound\\Vögel\\RUF.OGG"_s << u"Sound/Vögel/RUF.OGG"_s << u"media"_s;
+    QTest::newRow("MIDI goes to its program")
+        << u"Sound\\Vögel\\lied.mid"_s << u"Sound/Vögel/lied.mid"_s << u"opened"_s;
+    QTest::newRow("mp3 missing: the player reports it") << u"Sound\\Vögel\\fehlt.mp3"_s << QString() << u"media"_s;
+    QTest::newRow("MIDI missing") << u"Sound\\Vögel\\fehlt.mid"_s << QString() << u"refused"_s;
     QTest::newRow("empty cell: not the folder itself") << QString() << QString() << u"refused"_s;
     QTest::newRow("a program") << u"Sound\\Vögel\\start.exe"_s << u"Sound/Vögel/start.exe"_s << u"refused"_s;
     QTest::newRow("a script") << u"Sound\\Vögel\\ruf.sh"_s << u"Sound/Vögel/ruf.sh"_s << u"refused"_s;
     QTest::newRow("a shortcut") << u"Sound\\Vögel\\ruf.desktop"_s << u"Sound/Vögel/ruf.desktop"_s << u"refused"_s;
     QTest::newRow("no extension") << u"Sound\\Vögel\\ruf"_s << u"Sound/Vögel/ruf"_s << u"refused"_s;
-    QTest::newRow("a folder named .mp3") << u"Sound\\Vögel.mp3"_s << u"Sound/Vögel.mp3/x"_s << u"refused"_s;
-    QTest::newRow("leading outside") << u"..\\draussen.mp3"_s << QString() << u"refused"_s;
-    QTest::newRow("absolute") << u"/usr/share/sounds/ruf.ogg"_s << QString() << u"refused"_s;
-    QTest::newRow("drive letter") << u"C:\\Sounds\\ruf.mp3"_s << QString() << u"refused"_s;
+    QTest::newRow("a folder named .mid") << u"Sound\\Vögel.mid"_s << u"Sound/Vögel.mid/x"_s << u"refused"_s;
+    QTest::newRow("MIDI leading outside") << u"..\\draussen.mid"_s << QString() << u"refused"_s;
+    QTest::newRow("MIDI absolute") << u"/usr/share/sounds/lied.mid"_s << QString() << u"refused"_s;
+    QTest::newRow("MIDI drive letter") << u"C:\\Sounds\\lied.mid"_s << QString() << u"refused"_s;
 }
 
 void TestSound::playback()
@@ -226,6 +229,7 @@ void TestSound::playback()
 
     const QString local = e.world.folder() + QString(cell).replace(u'\\', u'/');
     QCOMPARE(e.world.sound.played, outcome == u"played"_s ? QStringList{local} : QStringList());
+    QCOMPARE(e.world.sound.media, outcome == u"media"_s ? QStringList{local} : QStringList());
     QCOMPARE(e.world.desktop.documents, outcome == u"opened"_s ? QStringList{local} : QStringList());
     QVERIFY(e.world.dialogs.allMessages().isEmpty());
 }

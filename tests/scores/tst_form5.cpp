@@ -180,21 +180,23 @@ void TestForm5::design()
 
 void TestForm5::addResultMovesOnlyItsList_data()
 {
+    QTest::addColumn<ScoreList>("list");
     QTest::addColumn<int>("k");
-    QTest::newRow("multiple choice") << 1;
-    QTest::newRow("find game") << 3;
-    QTest::newRow("memory") << 5;
+    QTest::newRow("multiple choice") << ScoreList::MultipleChoice << 1;
+    QTest::newRow("find game") << ScoreList::FindGame << 3;
+    QTest::newRow("memory") << ScoreList::Memory << 5;
 }
 
 void TestForm5::addResultMovesOnlyItsList()
 {
+    QFETCH(ScoreList, list);
     QFETCH(int, k);
     Windows w;
     Grid stored;
     fullLists(stored);
     w.writeScoreFile(stored, w.scoreFile());
 
-    w.form5->addResult(k, u"31.12.26, 5 von 6"_s);
+    w.form5->addResult(list, u"31.12.26, 5 von 6"_s);
 
     QVERIFY(w.form5->isVisible());
     QCOMPARE(formStyle(w.form5.get()), FormStyle::SystemStayOnTop);
@@ -225,7 +227,7 @@ void TestForm5::addResultMovesOnlyItsList()
 void TestForm5::typingLandsInTheNameCellOnly()
 {
     Windows w;
-    w.form5->addResult(3, u"31.12.26, S. 1 - alle richtig!"_s);
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 1 - alle richtig!"_s);
     w.type(u"Lea"_s);
     QCOMPARE(w.cell(4, 1), u"Lea"_s);
 
@@ -260,7 +262,7 @@ void TestForm5::typingLandsInTheNameCellOnly()
 void TestForm5::otherNameCellsOfPlaceOneTakeTyping()
 {
     Windows w;
-    w.form5->addResult(1, u"31.12.26, 1 von 2"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 1 von 2"_s);
     for (int col : {2, 4, 6}) {
         w.clickCell(col, 1);
         QVERIFY(w.grid().editing());
@@ -275,14 +277,14 @@ void TestForm5::otherNameCellsOfPlaceOneTakeTyping()
 void TestForm5::addingWhileOpenDoesNotReload()
 {
     Windows w;
-    w.form5->addResult(1, u"31.12.26, 4 von 4"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 4 von 4"_s);
     w.type(u"Mia"_s);
     // Another program writes the file meanwhile: the open window does not read it.
     Grid other;
     fullLists(other);
     w.writeScoreFile(other, w.scoreFile());
 
-    w.form5->addResult(3, u"31.12.26, S. 3 - alle richtig!"_s);
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 3 - alle richtig!"_s);
     QCOMPARE(w.cell(1, 1), u"31.12.26, 4 von 4"_s);
     QCOMPARE(w.cell(2, 1), u"Mia"_s);
     QCOMPARE(w.cell(3, 1), u"31.12.26, S. 3 - alle richtig!"_s);
@@ -298,9 +300,9 @@ void TestForm5::secondResultOfTheSameListWhileOpen()
     // The name cell stays current with its editor open; the new result must still start with
     // an empty name, and the name typed before moves down with its result.
     Windows w;
-    w.form5->addResult(5, u"30 Klicks!"_s);
+    w.form5->addResult(ScoreList::Memory, u"30 Klicks!"_s);
     w.type(u"Ida"_s);
-    w.form5->addResult(5, u"28 Klicks!"_s);
+    w.form5->addResult(ScoreList::Memory, u"28 Klicks!"_s);
     QCOMPARE(w.cell(5, 1), u"28 Klicks!"_s);
     QCOMPARE(w.cell(6, 1), QString());
     QCOMPARE(w.cell(5, 2), u"30 Klicks!"_s);
@@ -313,7 +315,7 @@ void TestForm5::secondResultOfTheSameListWhileOpen()
 void TestForm5::saveAndCloseWritesHidesAndReturns()
 {
     Windows w;
-    w.form5->addResult(1, u"31.12.26, 7 von 9"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
     w.type(u"Jörg"_s);
     QTest::mouseClick(w.form5->Button1, Qt::LeftButton);
 
@@ -337,12 +339,12 @@ void TestForm5::saveAndCloseWritesHidesAndReturns()
 void TestForm5::showingAgainReloadsTheFile()
 {
     Windows w;
-    w.form5->addResult(1, u"31.12.26, 7 von 9"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
     w.type(u"Jörg"_s);
     w.form5->Button1->click();
     QVERIFY(w.form5->isHidden());
 
-    w.form5->addResult(1, u"01.01.27, 8 von 9"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"01.01.27, 8 von 9"_s);
     QCOMPARE(w.cell(1, 1), u"01.01.27, 8 von 9"_s);
     QCOMPARE(w.cell(1, 2), u"31.12.26, 7 von 9"_s);
     QCOMPARE(w.cell(2, 2), u"Jörg"_s);
@@ -353,13 +355,13 @@ void TestForm5::showingAgainReloadsTheFile()
 void TestForm5::topicWithoutFileStartsEmpty()
 {
     Windows w;
-    w.form5->addResult(1, u"31.12.26, 7 von 9"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
     w.type(u"Anna"_s);
     w.form5->Button1->click();
     const QByteArray fileA = testsupport::readBytes(w.scoreFile(u"Vögel"_s));
 
     w.form1->Edit3->setText(u"Bäume"_s);
-    w.form5->addResult(3, u"31.12.26, S. 1 - alle richtig!"_s);
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 1 - alle richtig!"_s);
     QCOMPARE(w.cell(1, 1), QString());
     QCOMPARE(w.cell(2, 1), QString());
     QCOMPARE(w.cell(1, 0), u"   Multiple Choice"_s);
@@ -376,10 +378,10 @@ void TestForm5::topicWithoutFileStartsEmpty()
 void TestForm5::twoUsersTwoFiles()
 {
     Windows w;
-    w.form5->addResult(5, u"30 Klicks!"_s);
+    w.form5->addResult(ScoreList::Memory, u"30 Klicks!"_s);
     w.form5->Button1->click();
     w.world.env.user = u"lehrerin"_s;
-    w.form5->addResult(5, u"26 Klicks!"_s);
+    w.form5->addResult(ScoreList::Memory, u"26 Klicks!"_s);
     QCOMPARE(w.cell(5, 2), QString()); // the other user's result is not in this list
     w.form5->Button1->click();
     QVERIFY(QFileInfo::exists(w.scoreFile(u"Vögel"_s, u"schueler"_s)));
@@ -392,18 +394,18 @@ void TestForm5::seedComesFromTheSettings()
 {
     Windows w;
     QVERIFY(testsupport::writeBytes(w.world.path(settings::fileName), "[General]\nScoreSeed=4711\n"));
-    w.form5->addResult(1, u"31.12.26, 7 von 9"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
     w.form5->Button1->click();
     const auto records = gridtext::parseRecords(testsupport::readBytes(w.scoreFile()));
     QCOMPARE(records[1][1], scrambler::scramble("31.12.26, 7 von 9", 4711u));
-    w.form5->addResult(1, u"x"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"x"_s);
     QCOMPARE(w.cell(1, 2), u"31.12.26, 7 von 9"_s);
 }
 
 void TestForm5::failedSaveKeepsWindowAndTable()
 {
     Windows w;
-    w.form5->addResult(1, u"31.12.26, 7 von 9"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
     w.type(u"Jörg"_s);
     QVERIFY(QDir().mkpath(w.scoreFile())); // a folder where the file should go
     const auto before = w.cells();
@@ -430,7 +432,7 @@ void TestForm5::failedSaveKeepsWindowAndTable()
 void TestForm5::closeShortcutsSaveOrStayOpen()
 {
     Windows w;
-    w.form5->addResult(3, u"31.12.26, S. 2 - alle richtig!"_s);
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 2 - alle richtig!"_s);
     QVERIFY(QDir().mkpath(w.scoreFile()));
     QVERIFY(!w.form5->close()); // as by Alt+F4 or the window manager
     QVERIFY(w.form5->isVisible());
@@ -446,7 +448,7 @@ void TestForm5::closeShortcutsSaveOrStayOpen()
 void TestForm5::escapeDoesNotHide()
 {
     Windows w;
-    w.form5->addResult(1, u"31.12.26, 1 von 1"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 1 von 1"_s);
     w.type(u"Kai"_s);
     QTest::keyClick(w.form5->focusWidget(), Qt::Key_Escape);
     QTest::keyClick(w.form5.get(), Qt::Key_Escape);
@@ -460,7 +462,7 @@ void TestForm5::failedLoadGivesUsableEmptyLists()
 {
     Windows w;
     w.world.env.userError = u"Der Benutzername konnte nicht ermittelt werden."_s;
-    w.form5->addResult(1, u"31.12.26, 3 von 3"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 3 von 3"_s);
     QCOMPARE(w.world.dialogs.errors, QStringList{u"Der Benutzername konnte nicht ermittelt werden."_s});
     QVERIFY(w.form5->isVisible());
     QCOMPARE(formStyle(w.form5.get()), FormStyle::SystemStayOnTop);
@@ -491,7 +493,7 @@ void TestForm5::unreadFileIsNotOverwritten()
     w.writeScoreFile(stored, w.scoreFile());
     const QByteArray old = testsupport::readBytes(w.scoreFile());
     w.world.env.userError = u"kein Name"_s;
-    w.form5->addResult(1, u"31.12.26, 3 von 3"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 3 von 3"_s);
     w.world.env.userError.clear();
     w.form5->Button1->click();
     QCOMPARE(w.world.dialogs.errors.size(), 2);
@@ -505,7 +507,7 @@ void TestForm5::refusedTopicReadsAndWritesNothing()
     Windows w;
     QVERIFY(testsupport::writeBytes(w.world.path(u"xschuelerscore"_s), "outside"));
     w.form1->Edit3->setText(u"..\\x"_s);
-    w.form5->addResult(1, u"31.12.26, 3 von 3"_s);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 3 von 3"_s);
     QCOMPARE(w.world.dialogs.errors.size(), 1);
     QVERIFY(w.world.dialogs.errors.first().contains(u"Scores"_s));
     QCOMPARE(w.cell(1, 1), u"31.12.26, 3 von 3"_s);
@@ -526,7 +528,7 @@ void TestForm5::damagedFileLoadsAndSavesWellFormed()
         damaged += "a,b,\"c,d,e,f,g,h,i\r\n";
     damaged += "\xFF\xFE\x01,\"unclosed";
     QVERIFY(testsupport::writeBytes(w.scoreFile(), damaged));
-    w.form5->addResult(5, u"40 Klicks!"_s);
+    w.form5->addResult(ScoreList::Memory, u"40 Klicks!"_s);
     QVERIFY(w.world.dialogs.errors.isEmpty());
     QCOMPARE(w.grid().rowCountTotal(), 16);
     QCOMPARE(w.grid().colCount(), 7);

@@ -17,4 +17,11 @@ bool hasSoundExtension(const QString& path);
 // from elsewhere must not be able to start a program.
 bool mayOpenAsDocument(const QString& programFolder, const QString& stored);
 
+// A sound type that the program plays itself rather than handing it to another program.
+bool playsInProcess(const QString& path);
+
+// What playing a stored sound path does.
+enum class Action { Nothing, PlayWave, PlayMedia, OpenDocument };
+Action actionFor(const QString& programFolder, const QString& stored);
+
 } // namespace soundrule

@@ -37,4 +37,26 @@ bool mayOpenAsDocument(const QString& programFolder, const QString& stored)
     return !folder.isEmpty() && real.startsWith(folder + QLatin1Char('/')) && hasSoundExtension(real);
 }
 
+bool playsInProcess(const QString& path)
+{
+    static const QSet<QString> types = {
+        QStringLiteral(".mp3"), QStringLiteral(".ogg"), QStringLiteral(".oga"),  QStringLiteral(".opus"),
+        QStringLiteral(".m4a"), QStringLiteral(".aac"), QStringLiteral(".flac"), QStringLiteral(".wav"),
+    };
+    return types.contains(programfolder::extensionOf(path).toLower());
+}
+
+Action actionFor(const QString& programFolder, const QString& stored)
+{
+    if (stored.isEmpty())
+        return Action::Nothing;
+    if (playsAsWave(stored))
+        return Action::PlayWave;
+    if (playsInProcess(stored))
+        return Action::PlayMedia;
+    if (mayOpenAsDocument(programFolder, stored))
+        return Action::OpenDocument;
+    return Action::Nothing;
+}
+
 } // namespace soundrule

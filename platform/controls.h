@@ -1,0 +1,54 @@
+// Controls that the practice windows share.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+
+// A clickable label: white, red while the pointer has been over it, white again when the
+// window's background is moved over (setHot(false)). Shows its caption as plain text.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    ClickLabel(const QString& name, const QString& caption, QWidget* parent);
+    void setHot(bool hot);
+    bool isHot() const { return m_hot; }
+    void setTextColour(const QColor& colour);
+
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_hot = false;
+};
+
+// A raised panel with a plain-text caption and a colour, reporting clicks and pointer moves.
+class ClickPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    ClickPanel(const QString& name, const QString& caption, QWidget* parent);
+    void setColour(const QColor& colour);
+    QColor colour() const { return m_colour; }
+    void setCaption(const QString& caption);
+    QString caption() const;
+    QLabel* captionLabel() const { return m_caption; }
+
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_caption;
+    QColor m_colour;
+};

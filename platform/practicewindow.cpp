@@ -1,0 +1,158 @@
+// The practice window base.
+#include "practicewindow.h"
+
+#include "platform/entrysound.h"
+#include "platform/formstyle.h"
+#include "platform/picturebox.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+
+PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
+                               QWidget* parent)
+    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise)
+{
+    setObjectName(name);
+}
+
+void PracticeWindow::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !formStyleRestyling())
+        FormShow();
+    QWidget::setVisible(visible);
+}
+
+void PracticeWindow::launch()
+{
+    if (isVisible())
+        raise();
+    show();
+    activateWindow();
+}
+
+QWidget* PracticeWindow::mainWindow() const
+{
+    return m_forms.find(QStringLiteral("Form1"));
+}
+
+void PracticeWindow::takeMainWindowStateAndSize()
+{
+    if (QWidget* main = mainWindow()) {
+        setWindowState(main->windowState());
+        resize(main->width(), main->height());
+    }
+}
+
+void PracticeWindow::coverMainWindow()
+{
+    if (QWidget* main = mainWindow()) {
+        resize(main->size());
+        move(main->pos());
+    }
+}
+
+void PracticeWindow::takeTopLevelFromMainWindow()
+{
+    if (QWidget* main = mainWindow())
+        setFormStyle(main, FormStyle::Normal);
+    setFormStyle(this, FormStyle::SystemStayOnTop);
+}
+
+void PracticeWindow::backToMainWindow()
+{
+    setFormStyle(this, FormStyle::Normal);
+    QWidget* main = mainWindow();
+    if (main)
+        setFormStyle(main, FormStyle::SystemStayOnTop);
+    close();
+    if (main) {
+        main->raise();
+        main->activateWindow();
+        main->setFocus();
+    }
+}
+
+void PracticeWindow::endProgram()
+{
+    if (QWidget* main = mainWindow())
+        main->close();
+}
+
+PictureBox* PracticeWindow::makeBackground(const QString& name, const QImage& picture)
+{
+    m_background = new PictureBox(this);
+    m_background->setObjectName(name);
+    m_background->setStretch(true);
+    m_background->setMouseTracking(true);
+    m_background->setPicture(picture);
+    m_background->setGeometry(rect());
+    m_background->lower();
+    return m_background;
+}
+
+void PracticeWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_background)
+        m_background->setGeometry(rect());
+}
+
+FailureReport PracticeWindow::reportHere()
+{
+    QPointer<PracticeWindow> self(this);
+    return [self](const QString& reason) {
+        if (self)
+            self->m_services.dialogs.information(*self, reason);
+    };
+}
+
+void PracticeWindow::playEntrySound(int entry)
+{
+    const QString stored = m_exercise.soundPath(entry);
+    if (!stored.isEmpty())
+        playStoredSound(m_services, *this, m_exercise.programFolder(), stored, reportHere());
+}
+
+void PracticeWindow::stopSound()
+{
+    m_services.sound.stop();
+}
+
+void PracticeWindow::pauseThen(int ms, std::function<void()> then)
+{
+    if (m_pauses++ == 0)
+        qApp->installEventFilter(this);
+    m_services.pause.after(ms, *this, [this, then = std::move(then)] {
+        if (--m_pauses == 0)
+            qApp->removeEventFilter(this);
+        then();
+    });
+}
+
+bool PracticeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pauses > 0 && watched->isWidgetType()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->window() == this)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PracticeWindow::enterResult(ScoreList list, const QString& text)
+{
+    if (auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5"))))
+        sink->addResult(list, text);
+}
