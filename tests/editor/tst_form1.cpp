@@ -1260,11 +1260,11 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     for (bool a : answers)
         ed.world.dialogs.answers.enqueue(a);
     ed.world.dialogs.files.enqueue(ed.file(u"Dateien\\V.ueb"_s));
+    QTemporaryDir outside;
     if (saveTo == u"folder"_s) {
         QVERIFY(QDir().mkpath(ed.world.path(u"Dateien/Ordner.ueb"_s)));
         ed.world.dialogs.files.enqueue(ed.world.path(u"Dateien/Ordner.ueb"_s));
     } else if (saveTo == u"outside"_s) {
-        QTemporaryDir outside;
         ed.world.dialogs.files.enqueue(outside.filePath(u"Eigene.ueb"_s));
     } else {
         ed.world.dialogs.files.enqueue(saveTo.isEmpty() ? QString() : ed.world.path(saveTo));
@@ -1277,6 +1277,7 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     QCOMPARE(kinds, answers.value(0) ? (QStringList{u"open"_s, u"save"_s}) : QStringList{u"open"_s});
     if (!saveTo.isEmpty() && saveTo != u"folder"_s && saveTo != u"outside"_s)
         QCOMPARE(readBack(ed.world.path(saveTo))->cell(1, 1), u"Eiche"_s);
+    QVERIFY(QDir(outside.path()).isEmpty());
     if (loaded) {
         QCOMPARE(ed.cell(1, 0), u"V"_s);
         QCOMPARE(f.Edit1->text(), u"Amsel"_s);
