@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Set-up, build, run, test and benchmarks of Quillbramen Namfindel.
 #   ./build.sh build          build into build/
-#   ./build.sh run [ARGS]     build, install into the program folder Programm/ and start it
+#   ./build.sh run [FILE]     build, install into the program folder Programm/ and start it
+#                             (with FILE, taken relative to the folder the command is called from)
 #   ./build.sh test           build and run every test (also once under ASan+UBSan)
 #   ./build.sh bench [NAME]   build and run the benchmarks (startup, rescale, ...)
 #   ./build.sh fuzz [SECONDS] build the fuzz targets with clang and run them
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+CALLER_DIR="$PWD" # a relative FILE for `run` means this folder, not the one the script moves to
 cd "$ROOT"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user's exercises
@@ -81,10 +83,18 @@ case "$cmd" in
         configure_and_build build
         ;;
     run)
+        args=("$@")
+        if [ ${#args[@]} -gt 0 ] && [ -n "${args[0]}" ] && [ "${args[0]:0:1}" != / ]; then
+            args[0]="$CALLER_DIR/${args[0]}"
+        fi
+        # For the tests of this script: the command line the program would get, without building.
+        if [ -n "${NAMFINDEL_PRINT_RUN:-}" ]; then
+            [ ${#args[@]} -eq 0 ] || printf '%s\n' "${args[@]}"
+            exit 0
+        fi
         ensure_packages "${BASE_PACKAGES[@]}"
         configure_and_build build
         install_program
-        args=("$@")
         if [ ${#args[@]} -eq 0 ] && [ -f "$PROGRAM_DIR/Dateien/Flaggen.ueb" ]; then
             args=("$PROGRAM_DIR/Dateien/Flaggen.ueb")
         fi

@@ -1,6 +1,7 @@
 // The main window: start, layout, showing and closing, entry navigation, loading and saving.
 #include "tform1.h"
 
+#include "editor/exercisesave.h"
 #include "exercise/gridtext.h"
 #include "exercise/programfolder.h"
 #include "platform/artwork.h"
@@ -134,12 +135,15 @@ void TForm1::buildControls()
     Button10 = makeButton(GroupBox2, "Button10", QStringLiteral("Multiple Choice"), QRect(16, 88, 200, 38));
     Button8 = makeButton(GroupBox2, "Button8", QStringLiteral("Lernspiele"), QRect(232, 88, 200, 38));
 
-    GroupBox3 = makeGroup(this, "GroupBox3", "Label3", QStringLiteral("Informationen:"), QRect(12, 474, 448, 138), blue,
-                          &Label3);
-    Button6 = makeButton(GroupBox3, "Button6", QStringLiteral("Anleitung"), QRect(16, 42, 130, 36));
-    Button15 = makeButton(GroupBox3, "Button15", QStringLiteral("Urheberrechte"), QRect(159, 42, 130, 36));
-    Button9 = makeButton(GroupBox3, "Button9", QStringLiteral("Homepage"), QRect(302, 42, 130, 36));
-    Button5 = makeButton(GroupBox3, "Button5", QStringLiteral("Tabelle einblenden"), QRect(16, 88, 200, 36));
+    // Top right, in one row above the picture and the table: the help text and the rights notice
+    // cover the rest of the window at their full size, and the buttons that hide them (and the
+    // table's) must stay in reach.
+    GroupBox3 =
+        makeGroup(this, "GroupBox3", "Label3", QStringLiteral("Informationen:"), QRect(466, 8, 536, 76), blue, &Label3);
+    Button6 = makeButton(GroupBox3, "Button6", QStringLiteral("Anleitung"), QRect(14, 36, 118, 32));
+    Button15 = makeButton(GroupBox3, "Button15", QStringLiteral("Urheberrechte"), QRect(140, 36, 122, 32));
+    Button9 = makeButton(GroupBox3, "Button9", QStringLiteral("Homepage"), QRect(270, 36, 100, 32));
+    Button5 = makeButton(GroupBox3, "Button5", QStringLiteral("Tabelle einblenden"), QRect(378, 36, 144, 32));
     Button5->setStyleSheet(kGreenButton);
 
     BitBtn3 = makeButton(this, "BitBtn3", QString(), QRect(12 + 204, 12 + 150, 44, 34));
@@ -158,7 +162,7 @@ void TForm1::buildControls()
     QPalette pal2 = Panel2->palette();
     pal2.setColor(QPalette::Window, kWindowColour);
     Panel2->setPalette(pal2);
-    Panel2->move(476, 12);
+    Panel2->move(476, 92);
     Image2 = new PictureBox(Panel2);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setCenter(true);
@@ -194,7 +198,7 @@ void TForm1::buildControls()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     // Right of the groups, over the picture, so that "Tabelle ausblenden" and the name field
     // beside it stay in reach while the table is shown.
-    Panel1->setGeometry(472, 12, 526, 660);
+    Panel1->setGeometry(472, 92, 526, 580);
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
     StringGrid1 = new StringGrid(Panel1);
@@ -202,7 +206,7 @@ void TForm1::buildControls()
         StringGrid1->grid(), [this] { return Edit3->text(); },
         [this] { return programfolder::folderOf(m_services.env.programFilePath()); });
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(2, 2, 522, 656);
+    StringGrid1->setGeometry(2, 2, 522, 576);
     StringGrid1->setColCount(4);
     StringGrid1->setRowCountTotal(73);
     // The sound path is set by "Sound hinzufügen" only, never typed.
@@ -250,6 +254,30 @@ void TForm1::buildControls()
     connect(StringGrid1, &StringGrid::keyReleased, this, &TForm1::StringGrid1KeyUp);
     Edit1->installEventFilter(this);
     Edit3->installEventFilter(this);
+    setReadingTabOrder();
+}
+
+void TForm1::setReadingTabOrder()
+{
+    // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
+    // speichern" but is made after the groups. A panel shown over the groups comes after its button.
+    const QList<QWidget*> order = {Edit3,   Button1,  Edit1,    Button12, Button16, BitBtn3,     Button4, BitBtn1,
+                                   BitBtn2, Button2,  Button14, Button3,  Button7,  Button10,    Button8, Button6,
+                                   Memo1,   Button15, Memo2,    Button9,  Button5,  StringGrid1, Button13};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void TForm1::setTopicEditable(bool editable)
+{
+    Edit3->setReadOnly(!editable);
+    // A read-only field that looks like any other invites typing that goes nowhere.
+    QPalette pal = Edit3->palette();
+    const QPalette normal = Edit1->palette();
+    pal.setColor(QPalette::Base, editable ? normal.color(QPalette::Base) : QColor(215, 215, 215));
+    pal.setColor(QPalette::Text, editable ? normal.color(QPalette::Text) : QColor(90, 90, 90));
+    Edit3->setPalette(pal);
+    Edit3->setToolTip(editable ? QString() : QStringLiteral("Das Thema kann nur bei Nr. 1 geändert werden."));
 }
 
 void TForm1::FormCreate(const QStringList& args)
@@ -262,10 +290,7 @@ void TForm1::FormCreate(const QStringList& args)
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
-    StringGrid1->setColumnWidth(0, 20);
-    StringGrid1->setColumnWidth(1, 200);
-    StringGrid1->setColumnWidth(2, 250);
-    StringGrid1->setColumnWidth(3, 250);
+    setDesignedColumnWidths();
     // 1010 x 730 at top 0, left 180; centred on wide screens.
     const QSize screen = m_services.env.screenSize();
     setGeometry(180, 0, 1010, 730);
@@ -283,6 +308,7 @@ void TForm1::FormCreate(const QStringList& args)
         const QString file = args.constFirst();
         QString error;
         if (readExerciseFile(argFile, &error)) {
+            setDesignedColumnWidths();
             Edit1->setText(StringGrid1->cell(1, 1));
             Edit2->setText(StringGrid1->cell(0, 1));
             Edit3->setText(StringGrid1->cell(1, 0));
@@ -300,6 +326,14 @@ void TForm1::FormCreate(const QStringList& args)
     StringGrid2->setRowCountTotal(StringGrid1->rowCountTotal());
     Memo2->move(14, 13);
     Image1->lower();
+}
+
+void TForm1::setDesignedColumnWidths()
+{
+    // A read refills the table, and columns it adds would come at the view's default width.
+    const int widths[] = {20, 200, 250, 250};
+    for (int c = 0; c < 4 && c < StringGrid1->colCount(); ++c)
+        StringGrid1->setColumnWidth(c, widths[c]);
 }
 
 void TForm1::computeProgramFolder()
@@ -471,7 +505,7 @@ void TForm1::BitBtn2Click()
     BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty());
     showEntryPicture(entryIndex, true);
     if (entryIndex > 1)
-        Edit3->setReadOnly(true);
+        setTopicEditable(false);
 }
 
 void TForm1::BitBtn1Click()
@@ -483,7 +517,7 @@ void TForm1::BitBtn1Click()
     updateNameField();
     Image2->setAutoSize(true);
     showEntryPicture(entryIndex, false);
-    Edit3->setReadOnly(entryIndex > 1);
+    setTopicEditable(entryIndex == 1);
     BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty());
 }
 
@@ -581,9 +615,11 @@ void TForm1::StringGrid1KeyUp()
     const int row = StringGrid1->currentRow();
     if (col < 0 || row < 0)
         return;
-    Edit1->setText(StringGrid1->cell(col, row));
     changesSaved = false;
     setEntryCell(0, row, QString::number(row));
+    // The name field belongs to the shown entry: showing another cell's text there would let the
+    // next key released in it store that text as the shown entry's name.
+    updateNameField();
 }
 
 // ---- Loading and saving ----
@@ -597,12 +633,19 @@ void TForm1::Button3Click()
     o.defaultSuffix = QStringLiteral("ueb");
     const QString file = m_services.dialogs.openFile(*this, o);
     if (!file.isEmpty()) {
+        // The load replaces the whole table: unsaved work is offered for saving first, and a save
+        // that does not happen keeps the table as it is.
+        if (!changesSaved && m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?")) &&
+            saveExercise() != SaveResult::Saved)
+            return;
         QString error;
         if (!gridtext::readFile(StringGrid1->grid(), file, &error)) {
             m_services.dialogs.errorReport(*this, error);
             return;
         }
         StringGrid1->setColCount(4);
+        setDesignedColumnWidths();
+        changesSaved = true;
     }
     entryIndex = 1;
     Edit1->setText(StringGrid1->cell(1, 1));
@@ -627,13 +670,22 @@ TForm1::SaveResult TForm1::saveExercise()
         return SaveResult::Failed;
     FileDialogOptions o;
     o.initialFolder = folder;
-    o.fileName = Edit3->text();
+    o.fileName = exercisesave::offeredFileName(Edit3->text());
     o.filters = {QStringLiteral("speichern als ** (*.ueb)")};
     o.defaultSuffix = QStringLiteral("ueb");
     o.mustExist = false;
-    const QString file = m_services.dialogs.saveFile(*this, o);
-    if (file.isEmpty())
+    const QString chosen = m_services.dialogs.saveFile(*this, o);
+    if (chosen.isEmpty())
         return SaveResult::Cancelled;
+    const QString file = exercisesave::withExerciseExtension(chosen);
+    // The dialog can be steered anywhere; an exercise belongs in Dateien, where the load looks.
+    if (!exercisesave::liesInside(folder, file)) {
+        m_services.dialogs.information(
+            *this, QStringLiteral("Übungen werden im Ordner „Dateien“ des Programms gespeichert. „%1“ liegt außerhalb "
+                                  "davon und wurde nicht geschrieben. Bitte einen Namen in diesem Ordner wählen.")
+                       .arg(QDir::toNativeSeparators(file)));
+        return SaveResult::Failed;
+    }
     QString error;
     if (!gridtext::writeFile(StringGrid1->grid(), file, &error)) {
         m_services.dialogs.errorReport(*this, error);

@@ -165,9 +165,6 @@ private:
     // False, after telling the user why, when the topic would lead outside the program folder;
     // `what` names the file that is then not written.
     bool topicStaysInside(const QString& topic, const QString& what);
-    // Ends a shown panel above the group of information buttons it would cover, so the button
-    // that hides it again stays within reach.
-    void keepInformationButtonsReachable(QWidget* panel);
     AppSettings m_settings;
     // ---- end of printing, export, information panels ----
 
@@ -197,6 +194,12 @@ private:
     void showPictureFile(const QString& localPath, bool isJpeg, bool clearFirst);
     void fitPanel2();
     void updateNameField();
+    // The column widths of the exercise table as designed, set at start and after every load.
+    void setDesignedColumnWidths();
+    // Edit3 takes the topic only while entry 1 is shown, and looks read-only otherwise.
+    void setTopicEditable(bool editable);
+    // The Tab key goes through the controls in their reading order.
+    void setReadingTabOrder();
     // Writes a cell of the exercise table, growing a short table loaded from a file so that
     // nothing typed or imported is silently lost.
     void setEntryCell(int col, int row, const QString& text);

@@ -92,14 +92,6 @@ bool TForm1::topicStaysInside(const QString& topic, const QString& what)
     return false;
 }
 
-void TForm1::keepInformationButtonsReachable(QWidget* panel)
-{
-    const QRect group = GroupBox3->geometry();
-    if (!panel->geometry().intersects(group) || panel->y() >= group.y())
-        return;
-    panel->resize(panel->width(), qMax(120, group.y() - panel->y() - 8));
-}
-
 void TForm1::Button6Click()
 {
     Memo1->move(18, 86);
@@ -107,7 +99,6 @@ void TForm1::Button6Click()
         Memo1->hide();
         Button6->setText(QStringLiteral("Anleitung"));
     } else {
-        keepInformationButtonsReachable(Memo1);
         Memo1->show();
         Memo1->raise(); // above the table, which is raised when it is shown
         Button6->setText(QStringLiteral("Anl. ausblenden"));
@@ -132,7 +123,6 @@ void TForm1::Button15Click()
             m_services.dialogs.errorReport(*this, error);
     } else {
         Button15->setText(QStringLiteral("ausblenden"));
-        keepInformationButtonsReachable(Memo2);
         Memo2->show();
         Memo2->raise();
         computeProgramFolder();

@@ -140,6 +140,15 @@ std::unique_ptr<Grid> readBack(const QString& path)
     return g;
 }
 
+// The column widths as designed, whatever columns a load brought.
+QList<int> columnWidths(const StringGrid* grid)
+{
+    QList<int> widths;
+    for (int c = 0; c < grid->colCount(); ++c)
+        widths << grid->columnWidth(c);
+    return widths;
+}
+
 QLineEdit* openCellEditor(StringGrid* grid)
 {
     auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -203,13 +212,18 @@ private slots:
     void deleteInATableOfOneEntry();
 
     // The table.
+    void tabFollowsTheReadingOrder();
     void tableToggle();
     void tableTypingInNameColumn();
+    void tableKeysLeaveTheShownName_data();
+    void tableKeysLeaveTheShownName();
     void tableSoundColumnNotEditable_data();
     void tableSoundColumnNotEditable();
 
     // Saving and loading.
     void saveOffersTopicInDateien();
+    void saveTargets_data();
+    void saveTargets();
     void saveCancelled();
     void saveFails_data();
     void saveFails();
@@ -217,6 +231,8 @@ private slots:
     void loadRoundTrip();
     void load_data();
     void load();
+    void loadAsksAboutUnsavedChanges_data();
+    void loadAsksAboutUnsavedChanges();
     void loadCancelledShowsEntry1();
     void loadUnreadable();
 
@@ -436,6 +452,7 @@ void TestForm1::startWithFile()
     QCOMPARE(f.windowTitle(), u"Quillbramen Namfindel"_s);
     QCOMPARE(QDir::currentPath() + u'/', ed.world.folder());
     QCOMPARE(ed.cell(3, 2), u"Sound\\Vögel\\Meise.wav"_s);
+    QCOMPARE(columnWidths(f.StringGrid1), (QList<int>{20, 200, 250, 250}));
 }
 
 void TestForm1::startWithFileKeepsItsColumns()
@@ -448,6 +465,7 @@ void TestForm1::startWithFileKeepsItsColumns()
     QCOMPARE(f.StringGrid1->rowCountTotal(), 2);
     QCOMPARE(f.StringGrid2->colCount(), 2);
     QCOMPARE(f.StringGrid2->rowCountTotal(), 2);
+    QCOMPARE(columnWidths(f.StringGrid1), (QList<int>{20, 200}));
     QCOMPARE(f.Edit1->text(), u"Eiche"_s);
     QVERIFY(!f.Panel2->isVisible());
     QVERIFY(f.BitBtn3->isVisible());
@@ -773,6 +791,28 @@ void TestForm1::deleteInATableOfOneEntry()
 
 // ---- The table ----
 
+void TestForm1::tabFollowsTheReadingOrder()
+{
+    Editor ed;
+    QVERIFY(ed.createAndShow());
+    QVERIFY(QTest::qWaitForWindowActive(ed.form.get()));
+    TForm1& f = *ed.form;
+    ed.setCell(1, 2, u"Amsel"_s);
+    ed.setCell(3, 2, u"Sound\\V\\Amsel.wav"_s);
+    QVERIFY(click(f.BitBtn2)); // entry 2: "delete" and the play button are shown
+    f.Edit3->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 30 && !visited.contains(QApplication::focusWidget()->objectName()); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QStringList expected = {u"Edit3"_s,    u"Button1"_s,  u"Edit1"_s,   u"Button12"_s, u"Button16"_s,
+                                  u"BitBtn3"_s,  u"Button4"_s,  u"BitBtn1"_s, u"BitBtn2"_s,  u"Button2"_s,
+                                  u"Button14"_s, u"Button3"_s,  u"Button7"_s, u"Button10"_s, u"Button8"_s,
+                                  u"Button6"_s,  u"Button15"_s, u"Button9"_s, u"Button5"_s};
+    QCOMPARE(visited, expected);
+}
+
 void TestForm1::tableToggle()
 {
     Editor ed;
@@ -803,6 +843,7 @@ void TestForm1::tableTypingInNameColumn()
     QVERIFY(QTest::qWaitForWindowActive(ed.form.get()));
     TForm1& f = *ed.form;
     ed.nameEntries(1, 4);
+    QVERIFY(clickTimes(f.BitBtn2, 2)); // entry 3 is shown
     QVERIFY(click(f.Button5));
 
     clickCell(f.StringGrid1, 1, 3);
@@ -822,7 +863,7 @@ void TestForm1::tableTypingInNameColumn()
     }
     QVERIFY(!f.changesSaved);
     QCOMPARE(ed.cell(0, 3), u"3"_s);
-    QCOMPARE(f.entryIndex, 1);
+    QCOMPARE(f.entryIndex, 3);
 
     // Mending a name in its middle: the cursor stays where the user types.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
@@ -837,12 +878,57 @@ void TestForm1::tableTypingInNameColumn()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QCOMPARE(ed.cell(0, 4), u"4"_s);
 
-    // The picture column takes typing too.
+    // The picture column takes typing too; the name field keeps the shown entry's name.
     clickCell(f.StringGrid1, 2, 2);
     QTRY_VERIFY(openCellEditor(f.StringGrid1));
     typeText(QApplication::focusWidget(), u"Fotos"_s);
     QCOMPARE(ed.cell(2, 2), u"Fotos"_s);
-    QCOMPARE(f.Edit1->text(), u"Fotos"_s);
+    QCOMPARE(f.Edit1->text(), u"SchAmsel"_s);
+}
+
+void TestForm1::tableKeysLeaveTheShownName_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("picture of the shown entry") << 2 << 3 << u"Fotos\\V\\x.jpg"_s;
+    QTest::newRow("name of another entry") << 1 << 5 << u"Kleiber"_s;
+    QTest::newRow("number of another entry") << 0 << 2 << u"7"_s;
+    QTest::newRow("sound of the shown entry (not editable)") << 3 << 3 << u"zz"_s;
+}
+
+// A key in any other cell of the table leaves the shown entry's name in the name field, so that
+// the next key released there cannot store a path or another entry's name as this one's.
+void TestForm1::tableKeysLeaveTheShownName()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    Editor ed;
+    QVERIFY(ed.createAndShow());
+    QVERIFY(QTest::qWaitForWindowActive(ed.form.get()));
+    TForm1& f = *ed.form;
+    ed.nameEntries(1, 6);
+    ed.setCell(2, 3, u"Fotos\\V\\alt.jpg"_s);
+    ed.setCell(3, 3, u"Sound\\V\\N3.wav"_s);
+    QVERIFY(clickTimes(f.BitBtn2, 2));
+    QCOMPARE(f.Edit1->text(), u"N3"_s);
+    QVERIFY(click(f.Button5));
+
+    clickCell(f.StringGrid1, col, row);
+    if (col <= 2)
+        QTRY_VERIFY(openCellEditor(f.StringGrid1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    typeText(QApplication::focusWidget(), typed);
+    QCOMPARE(f.Edit1->text(), u"N3"_s);
+    QVERIFY(!f.changesSaved);
+
+    // The next key in the name field stores what it shows: the entry's own name.
+    QTest::keyClick(f.Edit1, Qt::Key_End);
+    QCOMPARE(ed.cell(1, 3), u"N3"_s);
+    QCOMPARE(f.entryIndex, 3);
+    if (col == 1)
+        QCOMPARE(ed.cell(1, row), u"N%1"_s.arg(row) + typed);
 }
 
 void TestForm1::tableSoundColumnNotEditable_data()
@@ -877,7 +963,7 @@ void TestForm1::tableSoundColumnNotEditable()
     QVERIFY(!openCellEditor(f.StringGrid1));
     typeText(QApplication::focusWidget(), u"zz"_s);
     QCOMPARE(ed.cell(3, 2), sound);
-    QCOMPARE(f.Edit1->text(), sound); // a key released in the table shows the current cell
+    QCOMPARE(f.Edit1->text(), kPlaceholder); // the name field stays with entry 1, which has no name
     QCOMPARE(ed.cell(0, 2), u"2"_s);
     QVERIFY(!f.changesSaved);
 }
@@ -920,6 +1006,66 @@ void TestForm1::saveOffersTopicInDateien()
     QVERIFY(click(f.Button4));
     QVERIFY(ed.world.dialogs.questions.isEmpty());
     QCOMPARE(readBack(target)->cell(1, 3), u"x"_s);
+}
+
+void TestForm1::saveTargets_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("chosen");  // below the program folder; "<outside>" is a folder elsewhere
+    QTest::addColumn<QString>("written"); // below the program folder; "" when refused
+    const auto row = [](const char* name, const QString& topic, const QString& offered, const QString& chosen,
+                        const QString& written) { QTest::newRow(name) << topic << offered << chosen << written; };
+    row("typed without extension", u"Bäume"_s, u"Bäume"_s, u"Dateien/Bäume"_s, u"Dateien/Bäume.ueb"_s);
+    row("a dot in the name", u"Klasse 3.b"_s, u"Klasse 3.b"_s, u"Dateien/Klasse 3.b"_s, u"Dateien/Klasse 3.b.ueb"_s);
+    row("with the extension", u"V"_s, u"V"_s, u"Dateien/V.ueb"_s, u"Dateien/V.ueb"_s);
+    row("extension in capitals", u"V"_s, u"V"_s, u"Dateien/V.UEB"_s, u"Dateien/V.UEB.ueb"_s);
+    row("a folder below Dateien", u"V"_s, u"V"_s, u"Dateien/Klasse 3/V.ueb"_s, u"Dateien/Klasse 3/V.ueb"_s);
+    row("absolute topic", u"/srv/x"_s, u"x"_s, u"Dateien/x.ueb"_s, u"Dateien/x.ueb"_s);
+    row("topic with folders", u"Tiere\\Vögel"_s, u"Vögel"_s, u"Dateien/Vögel.ueb"_s, u"Dateien/Vögel.ueb"_s);
+    row("topic with a drive letter", u"C:Bäume"_s, u"Bäume"_s, u"Dateien/Bäume.ueb"_s, u"Dateien/Bäume.ueb"_s);
+    row("topic ..", u".."_s, QString(), u"Dateien/a.ueb"_s, u"Dateien/a.ueb"_s);
+    row("chosen outside the program", u"V"_s, u"V"_s, u"<outside>/V.ueb"_s, QString());
+    row("chosen in the program folder", u"V"_s, u"V"_s, u"V.ueb"_s, QString());
+    row("chosen by ..", u"V"_s, u"V"_s, u"Dateien/../V.ueb"_s, QString());
+    row("a link in Dateien to elsewhere", u"V"_s, u"V"_s, u"Dateien/Link/V.ueb"_s, QString());
+}
+
+// The save dialog offers the topic's file name in Dateien, and the file it returns is written
+// there with ".ueb", or refused when it would lie anywhere else.
+void TestForm1::saveTargets()
+{
+    QFETCH(QString, topic);
+    QFETCH(QString, offered);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    Editor ed;
+    QVERIFY(ed.createAndShow());
+    TForm1& f = *ed.form;
+    QTemporaryDir outside;
+    QVERIFY(QDir().mkpath(ed.world.path(u"Dateien/Klasse 3"_s)));
+    QVERIFY(QFile::link(outside.path(), ed.world.path(u"Dateien/Link"_s)));
+    f.Edit3->setText(topic);
+    QTest::keyClick(f.Edit3, Qt::Key_End);
+    enterName(f, u"Eiche"_s);
+    ed.world.dialogs.files.enqueue(chosen.startsWith(u"<outside>"_s) ? chosen.replace(u"<outside>"_s, outside.path())
+                                                                     : ed.world.path(chosen));
+    QVERIFY(click(f.Button4));
+
+    QCOMPARE(ed.world.dialogs.fileDialogs.constFirst().fileName, offered);
+    QCOMPARE(ed.world.dialogs.fileDialogs.constFirst().initialFolder, ed.world.folder() + u"Dateien"_s);
+    QVERIFY(QDir(outside.path()).isEmpty());
+    QVERIFY(!QFileInfo::exists(ed.world.path(u"V.ueb"_s)));
+    if (written.isEmpty()) {
+        QCOMPARE(ed.world.dialogs.informations.size(), 1);
+        QVERIFY2(ed.world.dialogs.informations.constFirst().contains(u"„Dateien“"_s),
+                 qPrintable(ed.world.dialogs.informations.constFirst()));
+        QVERIFY(!f.changesSaved);
+    } else {
+        QVERIFY(ed.world.dialogs.allMessages().isEmpty());
+        QCOMPARE(readBack(ed.world.path(written))->cell(1, 1), u"Eiche"_s);
+        QVERIFY(f.changesSaved);
+    }
 }
 
 void TestForm1::saveCancelled()
@@ -1065,17 +1211,84 @@ void TestForm1::load()
     QVERIFY(ed.createAndShow());
     TForm1& f = *ed.form;
     QVERIFY(ed.putFile(u"Dateien\\V.ueb"_s, bytes));
-    enterName(f, u"Eiche"_s); // an unsaved change: the load does not ask
+    enterName(f, u"Eiche"_s); // an unsaved change, not to be saved (the question is answered No)
     ed.world.dialogs.files.enqueue(ed.file(u"Dateien\\V.ueb"_s));
     QVERIFY(click(f.Button3));
-    QVERIFY(ed.world.dialogs.allMessages().isEmpty());
+    QCOMPARE(ed.world.dialogs.questions, QStringList{u"Änderungen speichern?"_s});
+    QVERIFY(ed.world.dialogs.informations.isEmpty() && ed.world.dialogs.errors.isEmpty());
     QCOMPARE(f.StringGrid1->rowCountTotal(), rows);
     QCOMPARE(f.StringGrid1->colCount(), 4);
+    QCOMPARE(columnWidths(f.StringGrid1), (QList<int>{20, 200, 250, 250}));
     QCOMPARE(f.Edit1->text(), u"Amsel"_s);
     QCOMPARE(f.Edit3->text(), u"V"_s);
     QCOMPARE(f.BitBtn3->isVisible(), soundButton);
     QVERIFY(!f.Panel2->isVisible());
-    QVERIFY(!f.changesSaved);
+    QVERIFY(f.changesSaved); // the table is the file's again
+    QCOMPARE(ed.world.dialogs.fileDialogKinds, QStringList{u"open"_s});
+}
+
+void TestForm1::loadAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog, "folder" fails the save
+    QTest::addColumn<bool>("loaded");
+    const QString save = u"Dateien/Eigene.ueb"_s;
+    QTest::newRow("no changes: no question") << false << QList<bool>{} << QString() << true;
+    QTest::newRow("No: loads, nothing saved") << true << QList<bool>{false} << QString() << true;
+    QTest::newRow("Yes: saves, then loads") << true << QList<bool>{true} << save << true;
+    QTest::newRow("Yes, save cancelled: nothing loaded") << true << QList<bool>{true} << QString() << false;
+    QTest::newRow("Yes, save fails: nothing loaded") << true << QList<bool>{true} << u"folder"_s << false;
+    QTest::newRow("Yes, save outside Dateien: nothing loaded") << true << QList<bool>{true} << u"outside"_s << false;
+}
+
+// Loading replaces the whole table; work not saved yet is offered for saving first.
+void TestForm1::loadAsksAboutUnsavedChanges()
+{
+    QFETCH(bool, changed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, loaded);
+    Editor ed;
+    QVERIFY(ed.createAndShow());
+    TForm1& f = *ed.form;
+    QVERIFY(ed.putFile(u"Dateien\\V.ueb"_s, exerciseFile({",V,,", "1,Amsel,,", "2,Meise,,"})));
+    typeText(f.Edit3, u"Eigene"_s);
+    if (changed)
+        enterName(f, u"Eiche"_s);
+    QVERIFY(click(f.BitBtn2));
+    for (bool a : answers)
+        ed.world.dialogs.answers.enqueue(a);
+    ed.world.dialogs.files.enqueue(ed.file(u"Dateien\\V.ueb"_s));
+    QTemporaryDir outside;
+    if (saveTo == u"folder"_s) {
+        QVERIFY(QDir().mkpath(ed.world.path(u"Dateien/Ordner.ueb"_s)));
+        ed.world.dialogs.files.enqueue(ed.world.path(u"Dateien/Ordner.ueb"_s));
+    } else if (saveTo == u"outside"_s) {
+        ed.world.dialogs.files.enqueue(outside.filePath(u"Eigene.ueb"_s));
+    } else {
+        ed.world.dialogs.files.enqueue(saveTo.isEmpty() ? QString() : ed.world.path(saveTo));
+    }
+    QVERIFY(click(f.Button3));
+
+    QCOMPARE(ed.world.dialogs.questions, changed ? QStringList{u"Änderungen speichern?"_s} : QStringList{});
+    // The question comes after the file is chosen, and a save runs its own dialog.
+    const QStringList kinds = ed.world.dialogs.fileDialogKinds;
+    QCOMPARE(kinds, answers.value(0) ? (QStringList{u"open"_s, u"save"_s}) : QStringList{u"open"_s});
+    if (!saveTo.isEmpty() && saveTo != u"folder"_s && saveTo != u"outside"_s)
+        QCOMPARE(readBack(ed.world.path(saveTo))->cell(1, 1), u"Eiche"_s);
+    QVERIFY(QDir(outside.path()).isEmpty());
+    if (loaded) {
+        QCOMPARE(ed.cell(1, 0), u"V"_s);
+        QCOMPARE(f.Edit1->text(), u"Amsel"_s);
+        QCOMPARE(f.entryIndex, 1);
+        QVERIFY(f.changesSaved);
+    } else {
+        QCOMPARE(ed.cell(1, 0), u"Eigene"_s); // the table and the editor as they were
+        QCOMPARE(ed.cell(1, 1), u"Eiche"_s);
+        QCOMPARE(f.entryIndex, 2);
+        QVERIFY(!f.changesSaved);
+    }
 }
 
 void TestForm1::loadCancelledShowsEntry1()

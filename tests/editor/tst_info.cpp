@@ -93,8 +93,10 @@ void TestInfo::helpTextTogglesAtItsPlace()
     QVERIFY(f.Memo1->geometry().contains(inBoth));
     QWidget* top = f.childAt(inBoth);
     QVERIFY(top == f.Memo1 || f.Memo1->isAncestorOf(top));
-    QVERIFY(reachable(f, f.Button6));
-    QVERIFY(reachable(f, f.Button15));
+    // At its full size, with the buttons of the group still in reach above it.
+    QCOMPARE(f.Memo1->size(), QSize(976, 624));
+    for (QPushButton* b : {f.Button6, f.Button15, f.Button9, f.Button5})
+        QVERIFY2(reachable(f, b), qPrintable(b->objectName()));
 
     QTest::mouseClick(f.Button6, Qt::LeftButton);
     QVERIFY(!f.Memo1->isVisible());
@@ -146,7 +148,9 @@ void TestInfo::defaultNoticeIsStoredWhenHidden()
     QVERIFY(e.form->Memo2->isVisible());
     QCOMPARE(e.form->Button15->text(), u"ausblenden"_s);
     QCOMPARE(e.notice(), helptext::defaultRightsNotice());
-    QVERIFY(reachable(*e.form, e.form->Button15));
+    QCOMPARE(e.form->Memo2->geometry(), QRect(14, 13, 386, 693));
+    for (QPushButton* b : {e.form->Button6, e.form->Button15, e.form->Button9, e.form->Button5})
+        QVERIFY2(reachable(*e.form, b), qPrintable(b->objectName()));
     QVERIFY(e.notice().contains(u"Lizenz"_s));
     QVERIFY(e.notice().contains(u"Quelle"_s));
 
