@@ -187,11 +187,19 @@ void TestExport::topicLeadingOutsideIsRefused()
     Editor e;
     e.form.Edit3->setText(topic);
     e.setNames({{1, u"Eiche"_s}});
-    const QStringList besideBefore = QDir(e.world.folder() + u".."_s).entryList(QDir::Files);
+    // Other tests write beside the program folder at the same time: look for this list only.
+    const auto written = [&] {
+        QStringList found;
+        for (const QString& folder : {e.world.folder() + u".."_s, u"/tmp"_s})
+            for (const QString& name : QDir(folder).entryList({u"*Bäume*.txt"_s, u"x.txt"_s}, QDir::Files))
+                found << folder + u'/' + name;
+        return found;
+    };
+    const QStringList besideBefore = written();
     e.exportNames();
 
     QCOMPARE(e.textFilesHere(), QStringList());
-    QCOMPARE(QDir(e.world.folder() + u".."_s).entryList(QDir::Files), besideBefore);
+    QCOMPARE(written(), besideBefore);
     QVERIFY(e.world.desktop.textFiles.isEmpty());
     QCOMPARE(e.world.dialogs.informations.size(), 1);
     QVERIFY(e.world.dialogs.informations.constFirst().contains(topic));
