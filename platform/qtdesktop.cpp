@@ -3,6 +3,7 @@
 
 #include "platform/formstyle.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,7 +45,9 @@ bool runOpener(QWidget& requester, const QString& target, const std::function<vo
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return false;
-    auto* process = new QProcess(&requester);
+    // Owned by the application, so that the asking window's end does not end the opener; the
+    // connections end with that window.
+    auto* process = new QProcess(QCoreApplication::instance());
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
     QObject::connect(process, &QProcess::errorOccurred, &requester, [process, fail](QProcess::ProcessError error) {
@@ -55,10 +58,15 @@ bool runOpener(QWidget& requester, const QString& target, const std::function<vo
     });
     QObject::connect(process, &QProcess::finished, &requester,
                      [process, fail, since](int exitCode, QProcess::ExitStatus status) {
-                         if ((status != QProcess::NormalExit || exitCode != 0) && since->elapsed() < kOpeningMs)
+                         // A crash exit is also the kill when this program ends.
+                         if (status == QProcess::NormalExit && exitCode != 0 && since->elapsed() < kOpeningMs)
                              fail();
                          process->deleteLater();
                      });
+    // The opened program must not hold pipes of this one: ending this program would wait for them.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
     process->start(QStringLiteral("/bin/sh"),
                    {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\"; exit $?"), opener, target});
     return true;
