@@ -9,7 +9,6 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -54,26 +53,6 @@ int runModal(QDialog& dialog)
     return result;
 }
 
-// File sizes and dates in German, whatever the system's language: the file system model writes
-// them in the system's locale.
-class GermanFileColumns : public QIdentityProxyModel
-{
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role == Qt::DisplayRole && files) {
-            const QModelIndex source = mapToSource(index);
-            if (index.column() == 1 && !files->isDir(source))
-                return QLocale().formattedDataSize(files->size(source));
-            if (index.column() == 3)
-                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
-        }
-        return QIdentityProxyModel::data(index, role);
-    }
-};
-
 QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(ownerFor(parent), o.title, o.initialFolder);
@@ -114,6 +93,19 @@ QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::
 }
 
 } // namespace
+
+QVariant GermanFileColumns::data(const QModelIndex& index, int role) const
+{
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files) {
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 1 && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        if (index.column() == 3)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+}
 
 QtDialogs::QtDialogs(QString boxTitle) : m_boxTitle(std::move(boxTitle)) {}
 

@@ -4,6 +4,17 @@
 
 #include "platform/services.h"
 
+#include <QIdentityProxyModel>
+
+// The file dialogs' columns with sizes and dates in the program's German locale; the file system
+// model writes them in the system's locale.
+class GermanFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
 class QtDialogs : public Dialogs
 {
 public:
