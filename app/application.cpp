@@ -47,7 +47,7 @@ void startEarlyWork()
 void setUp(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Namfindel"));
-    QApplication::setApplicationDisplayName(TForm1::programName);
+    // No display name: Qt would append it to every window title, and the titles are the windows' own.
     // A corrupt or hostile picture must not blow up memory: refuse decodes above this size.
     QImageReader::setAllocationLimit(192);
     // The main window's background decodes on a worker thread while the windows are built;

@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
+#include "platform/qtdesktop.h"
+#include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
@@ -20,7 +22,7 @@ int main(int argc, char** argv)
     application::setUp(app);
     startupprobe::step("set-up");
 
-    QtDialogs dialogs;
+    QtDialogs dialogs(TForm1::programName);
     QtSound sound;
     QtDesktop desktop;
     QtEnvironment env;

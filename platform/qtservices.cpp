@@ -1,17 +1,10 @@
-// Qt implementations of dialogs, sound, desktop calls, environment and random draws.
+// Qt implementations of sound, environment, pauses and random draws.
 #include "qtservices.h"
 
 #include <QApplication>
 #include <QAudioOutput>
 #include <QDate>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
 #include <QMediaPlayer>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProcess>
 #include <QScreen>
 #include <QSoundEffect>
 #include <QTimer>
@@ -26,69 +19,6 @@
 #include <pwd.h>
 #include <unistd.h>
 #endif
-
-void QtDialogs::information(QWidget& parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, &parent);
-    box.exec();
-}
-
-bool QtDialogs::question(QWidget& parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Yes | QMessageBox::No, &parent);
-    return box.exec() == QMessageBox::Yes;
-}
-
-void QtDialogs::errorReport(QWidget& parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, &parent);
-    box.exec();
-}
-
-static QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::AcceptMode mode)
-{
-    QFileDialog dialog(&parent, o.title, o.initialFolder);
-    // Qt's own dialog speaks German through the loaded translations; a desktop's native one
-    // would speak the desktop's language.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(mode);
-    dialog.setNameFilters(o.filters);
-    if (o.selectedFilter >= 0 && o.selectedFilter < o.filters.size())
-        dialog.selectNameFilter(o.filters.at(o.selectedFilter));
-    if (!o.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(o.defaultSuffix);
-    if (!o.fileName.isEmpty())
-        dialog.selectFile(o.fileName);
-    if (mode == QFileDialog::AcceptOpen)
-        dialog.setFileMode(o.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    else
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // replaced without a question
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-QString QtDialogs::openFile(QWidget& parent, const FileDialogOptions& options)
-{
-    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
-}
-
-QString QtDialogs::saveFile(QWidget& parent, const FileDialogOptions& options)
-{
-    return runFileDialog(parent, options, QFileDialog::AcceptSave);
-}
-
-QString QtDialogs::openPicture(QWidget& parent, const FileDialogOptions& options)
-{
-    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
-}
-
-bool QtDialogs::print(QWidget& parent, QPrinter& printer)
-{
-    QPrintDialog dialog(&printer, &parent);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 QtSound::QtSound() = default;
 QtSound::~QtSound() = default;
@@ -140,38 +70,6 @@ void QtSound::stop()
         m_effect->stop();
     if (m_player)
         m_player->stop();
-}
-
-static void reportUnopened(const FailureReport& onFailure, const QString& what)
-{
-    if (onFailure)
-        onFailure(QStringLiteral("„%1“ konnte nicht geöffnet werden.").arg(what));
-}
-
-void QtDesktop::openUrl(QWidget& requester, const QUrl& url, FailureReport onFailure)
-{
-    Q_UNUSED(requester);
-    if (!QDesktopServices::openUrl(url))
-        reportUnopened(onFailure, url.toDisplayString(QUrl::PreferLocalFile));
-}
-
-void QtDesktop::openDocument(QWidget& requester, const QString& localPath, FailureReport onFailure)
-{
-    Q_UNUSED(requester);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(localPath)))
-        reportUnopened(onFailure, QDir::toNativeSeparators(localPath));
-}
-
-void QtDesktop::openTextEditor(QWidget& requester, const QString& localPath, FailureReport onFailure)
-{
-    Q_UNUSED(requester);
-#ifdef Q_OS_WIN
-    const bool started = QProcess::startDetached(QStringLiteral("Notepad.exe"), {QDir::toNativeSeparators(localPath)});
-#else
-    const bool started = QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
-#endif
-    if (!started)
-        reportUnopened(onFailure, QDir::toNativeSeparators(localPath));
 }
 
 void QtPause::after(int ms, QObject& owner, std::function<void()> then)

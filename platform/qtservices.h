@@ -1,4 +1,5 @@
-// The Qt implementations of the services the windows use.
+// The Qt implementations of sound, environment, pauses and random draws; the boxes and dialogs
+// are in qtdialogs.h, other programs in qtdesktop.h.
 #pragma once
 
 #include "platform/services.h"
@@ -12,18 +13,6 @@
 class QAudioOutput;
 class QMediaPlayer;
 class QSoundEffect;
-
-class QtDialogs : public Dialogs
-{
-public:
-    void information(QWidget& parent, const QString& text) override;
-    bool question(QWidget& parent, const QString& text) override;
-    void errorReport(QWidget& parent, const QString& text) override;
-    QString openFile(QWidget& parent, const FileDialogOptions& options) override;
-    QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
-    QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
-    bool print(QWidget& parent, QPrinter& printer) override;
-};
 
 class QtSound : public Sound
 {
@@ -42,14 +31,6 @@ private:
     std::unique_ptr<QAudioOutput> m_output; // for the media player, which plays compressed waves
     std::unique_ptr<QMediaPlayer> m_player;
     QUrl m_wanted; // the wave asked for and not yet stopped
-};
-
-class QtDesktop : public Desktop
-{
-public:
-    void openUrl(QWidget& requester, const QUrl& url, FailureReport onFailure) override;
-    void openDocument(QWidget& requester, const QString& localPath, FailureReport onFailure) override;
-    void openTextEditor(QWidget& requester, const QString& localPath, FailureReport onFailure) override;
 };
 
 class QtEnvironment : public Environment

@@ -1,5 +1,6 @@
 // What the windows ask of the outside world. The program passes the Qt implementations
-// (qtservices.h); tests pass scripted fakes, so no test blocks on a box, plays a sound or reads the clock.
+// (qtdialogs.h, qtdesktop.h, qtservices.h); tests pass scripted fakes, so no test blocks on a box, plays a sound or
+// reads the clock.
 #pragma once
 
 #include <QSize>

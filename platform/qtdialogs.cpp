@@ -1,0 +1,160 @@
+// Qt message boxes, file and print dialogs, owned by the asking window.
+#include "qtdialogs.h"
+
+#include "platform/formstyle.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTreeView>
+
+namespace {
+
+// The window a dialog is shown for. A window that asks while it is still hidden (a window whose
+// showing handler reports a failure) lends its box to a shown window of the program: a box whose
+// owner is not on screen has no place in the stacking and could open behind everything.
+QWidget* ownerFor(QWidget& parent)
+{
+    QWidget* own = parent.window();
+    if (own->isVisible())
+        return own;
+    QWidget* best = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() != Qt::Window)
+            continue;
+        if (!best || (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                      !best->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+            best = w;
+    }
+    return best ? best : own;
+}
+
+// Runs a dialog modal to the program above its owner; afterwards the owner has the focus again.
+int runModal(QDialog& dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    setDialogStyle(&dialog);
+    QPointer<QWidget> owner = dialog.parentWidget();
+    const int result = dialog.exec();
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return result;
+}
+
+QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(ownerFor(parent), o.title, o.initialFolder);
+    // Qt's own dialog speaks German through the loaded translations; a desktop's native one
+    // would speak the desktop's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new GermanFileColumns(&dialog));
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilters(o.filters);
+    if (o.selectedFilter >= 0 && o.selectedFilter < o.filters.size())
+        dialog.selectNameFilter(o.filters.at(o.selectedFilter));
+    if (!o.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(o.defaultSuffix);
+    if (!o.fileName.isEmpty())
+        dialog.selectFile(o.fileName);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode(o.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    else
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // replaced without a question
+
+    // Room for long names, and size, type and date columns as wide as their contents.
+    dialog.setViewMode(QFileDialog::Detail);
+    QSize size(960, 560);
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableSize() * 0.9);
+    dialog.resize(size);
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QVariant GermanFileColumns::data(const QModelIndex& index, int role) const
+{
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files) {
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 1 && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        if (index.column() == 3)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+}
+
+QtDialogs::QtDialogs(QString boxTitle) : m_boxTitle(std::move(boxTitle)) {}
+
+int QtDialogs::messageBox(QWidget& parent, int icon, const QString& text, int buttons)
+{
+    QMessageBox box(QMessageBox::Icon(icon), m_boxTitle, text, QMessageBox::StandardButtons(buttons), ownerFor(parent));
+    // A short text would make the box narrower than its title, which the window manager then cuts.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int decorations = 160; // the window manager's buttons and margins in the title bar
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(m_boxTitle) + decorations;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return runModal(box);
+}
+
+void QtDialogs::information(QWidget& parent, const QString& text)
+{
+    messageBox(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
+}
+
+bool QtDialogs::question(QWidget& parent, const QString& text)
+{
+    return messageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtDialogs::errorReport(QWidget& parent, const QString& text)
+{
+    messageBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+QString QtDialogs::openFile(QWidget& parent, const FileDialogOptions& options)
+{
+    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
+}
+
+QString QtDialogs::saveFile(QWidget& parent, const FileDialogOptions& options)
+{
+    return runFileDialog(parent, options, QFileDialog::AcceptSave);
+}
+
+QString QtDialogs::openPicture(QWidget& parent, const FileDialogOptions& options)
+{
+    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
+}
+
+bool QtDialogs::print(QWidget& parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, ownerFor(parent));
+    return runModal(dialog) == QDialog::Accepted;
+}

@@ -1,0 +1,36 @@
+// The Qt boxes and dialogs: each belongs to the window that asks, opens above it and above every
+// stay-on-top window of the program, and gives the focus back to that window when it closes.
+#pragma once
+
+#include "platform/services.h"
+
+#include <QIdentityProxyModel>
+
+// The file dialogs' columns with sizes and dates in the program's German locale; the file system
+// model writes them in the system's locale.
+class GermanFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
+class QtDialogs : public Dialogs
+{
+public:
+    // `boxTitle` is the title of every message box (the program's name).
+    explicit QtDialogs(QString boxTitle);
+
+    void information(QWidget& parent, const QString& text) override;
+    bool question(QWidget& parent, const QString& text) override;
+    void errorReport(QWidget& parent, const QString& text) override;
+    QString openFile(QWidget& parent, const FileDialogOptions& options) override;
+    QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
+    QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
+    bool print(QWidget& parent, QPrinter& printer) override;
+
+private:
+    int messageBox(QWidget& parent, int icon, const QString& text, int buttons);
+
+    QString m_boxTitle;
+};
