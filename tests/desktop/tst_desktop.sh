@@ -149,7 +149,7 @@ click() { xdotool mousemove --window "$MAIN" "$1" "$2" click 1; }
 keys() { xdotool key --clearmodifiers "$@"; }
 type_text() { xdotool type --delay 20 "$1"; }
 # Places of the main window's controls (window coordinates, centre of the control).
-BILD_LADEN="118 279" SOUND="118 179" THEMA="168 82" NAME="100 136" ENDE="396 82" HOMEPAGE="379 534"
+BILD_LADEN="118 279" SOUND="118 179" THEMA="168 82" NAME="100 136" ENDE="396 82" HOMEPAGE="786 60"
 
 main_window() {
     local w
