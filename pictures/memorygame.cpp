@@ -1,9 +1,11 @@
 // The card table, the deal and the turn of the memory game.
 #include "memorygame.h"
 
+#include "exercise/exercise.h"
 #include "exercise/ordershuffle.h"
 #include "platform/services.h"
 
+#include <QImageReader>
 #include <QSet>
 
 #include <numeric>
@@ -29,6 +31,15 @@ constexpr std::array<std::array<int, 2>, MemoryGame::pairCount> kPictures{{
 // The numbers shuffled for a deal; only those that are usable rows are kept.
 constexpr int dealRange = 110;
 
+// A format the reader knows, and the picture's size where the format tells it without decoding.
+bool hasReadableHeader(const QString& localPath)
+{
+    QImageReader reader(localPath);
+    if (!reader.canRead())
+        return false;
+    return !reader.supportsOption(QImageIOHandler::Size) || reader.size().isValid();
+}
+
 bool isPicture(int picture)
 {
     return picture >= 1 && picture <= MemoryGame::cardCount;
@@ -49,6 +60,19 @@ int memoryItemOfPicture(int picture)
         if (kPictures[k][0] == picture || kPictures[k][1] == picture)
             return k;
     return -1;
+}
+
+QList<int> memoryDealableRows(const Exercise& exercise, QStringList* unreadable)
+{
+    QList<int> rows;
+    for (int row : exercise.usableEntries()) {
+        const QString file = exercise.pictureFile(row);
+        if (hasReadableHeader(file))
+            rows << row;
+        else if (unreadable)
+            *unreadable << file;
+    }
+    return rows;
 }
 
 QList<int> memoryDealOrder(const QList<int>& usableRows, Random& random)

@@ -4,15 +4,22 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
+class Exercise;
 class Random;
 
 // The two pictures (1..24) that show the card of list item 0..11; {0, 0} outside.
 std::array<int, 2> memoryPicturesOfItem(int item);
 // The list item (0..11) whose card picture 1..24 shows; -1 outside.
 int memoryItemOfPicture(int picture);
+
+// The usable entries whose picture file has a readable picture header, in table order: only
+// these are dealt, so that a turn never fails. The local paths of the others go to
+// `unreadable`, for one report per deal. Reads headers only, never a whole picture.
+QList<int> memoryDealableRows(const Exercise& exercise, QStringList* unreadable = nullptr);
 
 // The deal order: the order shuffle of 1..110 (the caller reseeded `random` right before),
 // keeping the numbers that are among `usableRows`, in shuffled order. Its first twelve are the

@@ -1,7 +1,14 @@
 // Tests of the memory game's rules: the card table, deals worked out by hand with scripted
 // draws, the texts, and the turns of a game as the window drives them.
+#include "exercise/exercise.h"
 #include "pictures/memorygame.h"
 #include "tests/support/fakes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <QMap>
 #include <QSet>
@@ -45,6 +52,17 @@ void dealTwelve(Table& table, QList<int> rows = range(1, 12))
     table.game.deal(rows);
 }
 
+QByteArray encoded(const char* format)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 } // namespace
 
 class TestMemoryGame : public QObject
@@ -57,6 +75,7 @@ private slots:
     void deal_data();
     void deal();
     void dealDrawsOverTheWholeRange();
+    void onlyReadablePicturesAreDealt();
     void texts();
     void keysCompareAsTexts_data();
     void keysCompareAsTexts();
@@ -159,6 +178,47 @@ void TestMemoryGame::dealDrawsOverTheWholeRange()
 
     // A row listed twice is dealt once.
     QCOMPARE(memoryDealOrder(QList<int>{5, 5, 7}, random).size(), 2);
+}
+
+void TestMemoryGame::onlyReadablePicturesAreDealt()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    Grid table(4, 73);
+    Exercise exercise(
+        table, [] { return u"Vögel"_s; }, [&] { return folder; });
+    const QByteArray png = encoded("PNG");
+    const struct
+    {
+        int row;
+        const char* file;
+        QByteArray bytes;
+    } files[] = {
+        {2, "Amsel.png", png},
+        {5, "Drossel.jpg", encoded("JPEG")},
+        {9, "Meise.jpg", png}, // named wrongly, still a picture
+        {11, "Notiz.jpg", "Kein Bild, nur Text.\n"},
+        {14, "Leer.png", {}},
+        {20, "Abgerissen.png", png.left(8)}, // the signature and no header after it
+        {30, "Fink.BMP", encoded("BMP")},
+    };
+    for (const auto& f : files) {
+        QDir().mkpath(folder + u"Fotos/Vögel"_s);
+        QFile out(folder + u"Fotos/Vögel/"_s + QLatin1String(f.file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        table.setCell(1, f.row, u"Name %1"_s.arg(f.row));
+        table.setCell(2, f.row, u"Fotos\\Vögel\\"_s + QLatin1String(f.file));
+    }
+    table.setCell(2, 40, u"Fotos\\Vögel\\Amsel.png"_s); // no name: not usable, not reported
+    table.setCell(1, 41, u"Fehlt"_s);
+    table.setCell(2, 41, u"Fotos\\Vögel\\Fehlt.png"_s); // no file: not usable, not reported
+
+    QStringList unreadable;
+    QCOMPARE(memoryDealableRows(exercise, &unreadable), (QList<int>{2, 5, 9, 30}));
+    QCOMPARE(unreadable, (QStringList{folder + u"Fotos/Vögel/Notiz.jpg"_s, folder + u"Fotos/Vögel/Leer.png"_s,
+                                      folder + u"Fotos/Vögel/Abgerissen.png"_s}));
+    QCOMPARE(memoryDealableRows(exercise), (QList<int>{2, 5, 9, 30}));
 }
 
 void TestMemoryGame::texts()
