@@ -20,6 +20,7 @@ struct PictureCache::Impl
     };
     qint64 bound = 0;
     qint64 used = 0;
+    quint64 decodes = 0;
     QMutex mutex;
     QHash<QString, Entry> entries;
 };
@@ -73,6 +74,7 @@ PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
     }
     Result result = decodeFitted(localPath, box);
     QMutexLocker lock(&d->mutex);
+    ++d->decodes;
     const qint64 bytes = result.image.sizeInBytes();
     if (d->used + bytes > d->bound) {
         d->entries.clear();
@@ -82,6 +84,22 @@ PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
     d->used += bytes - entry.result.image.sizeInBytes();
     entry = Impl::Entry{size, modified, box, result};
     return result;
+}
+
+std::optional<PictureCache::Result> PictureCache::cached(const QString& localPath, QSize box) const
+{
+    const QFileInfo info(localPath);
+    QMutexLocker lock(&d->mutex);
+    auto it = d->entries.constFind(localPath);
+    if (it != d->entries.cend() && it->size == info.size() && it->modified == info.lastModified() && it->box == box)
+        return it->result;
+    return std::nullopt;
+}
+
+quint64 PictureCache::decodeCount() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->decodes;
 }
 
 void PictureCache::prefetch(const QStringList& localPaths, QSize box)

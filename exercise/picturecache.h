@@ -6,6 +6,9 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class PictureCache
 {
 public:
@@ -21,6 +24,12 @@ public:
     // The picture of a local file fitted inside `box` (proportions kept, never enlarged). An empty
     // box means the picture's own size.
     Result picture(const QString& localPath, QSize box);
+
+    // The kept result for an unchanged file, without decoding; nothing when it must be decoded.
+    std::optional<Result> cached(const QString& localPath, QSize box) const;
+
+    // How many decodes were made so far (for the benchmarks).
+    quint64 decodeCount() const;
 
     // Decodes in the background so that a later picture() finds it ready.
     void prefetch(const QStringList& localPaths, QSize box);

@@ -1,9 +1,471 @@
 // The name board.
 #include "tform2.h"
 
+#include "exercise/soundrule.h"
+#include "namelearning/boardgrid.h"
+#include "namelearning/boardshuffle.h"
+#include "platform/artwork.h"
+#include "platform/controls.h"
+#include "platform/entrysound.h"
+#include "platform/formstyle.h"
+#include "platform/picturebox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+
+namespace {
+
+QFont boardFont(const QString& family, int pixels, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont narrowFont(int pixels, bool bold = false)
+{
+    return boardFont(QStringLiteral("Arial Narrow"), pixels, bold);
+}
+
+void paintBackground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// Pointer moves over a control without a move handler stay there, as they do on the board's
+// platform; otherwise they would reach the window's own handler and empty the text viewer.
+void keepPointerMoves(QWidget* w)
+{
+    w->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+constexpr int kShortWait = 2000;
+constexpr int kLongWait = 3000;
+
+} // namespace
+
 TForm2::TForm2(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
     : PracticeWindow(services, forms, exercise, QStringLiteral("Form2"), parent)
 {
     setWindowTitle(QStringLiteral("Quillbramen Namfindel"));
     resize(1008, 718);
+    setMouseTracking(true);
+    paintBackground(this, normalColour);
+    // Few decodes in flight: a large picture takes tens of megabytes while it is decoded.
+    m_decoder.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
+    buildControls();
+    FormCreate();
+}
+
+TForm2::~TForm2()
+{
+    m_decoder.clear();
+    m_decoder.waitForDone();
+}
+
+void TForm2::buildControls()
+{
+    artwork::registerResources();
+    backwiealle = makeBackground(QStringLiteral("backwiealle"), QImage());
+    backwiealle->setPictureSource([] { return artwork::mottledBackground(); }); // decoded when first shown
+    keepPointerMoves(backwiealle);
+    connect(backwiealle, &PictureBox::mouseMoved, this, &TForm2::backwiealleMouseMove);
+
+    Bildanzeiger = new QFrame(this);
+    Bildanzeiger->setObjectName(QStringLiteral("Bildanzeiger"));
+    Bildanzeiger->setGeometry(197, 64, 613, 422);
+    Bildanzeiger->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bildanzeiger->setLineWidth(6);
+    paintBackground(Bildanzeiger, viewerColour);
+    keepPointerMoves(Bildanzeiger);
+
+    Image1 = new PictureBox(Bildanzeiger);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(11, 11, 591, 400);
+    Image1->setProportional(true);
+    Image1->setCenter(true);
+
+    Textanzeiger = new QLabel(this);
+    Textanzeiger->setObjectName(QStringLiteral("Textanzeiger"));
+    Textanzeiger->setGeometry(197, 497, 612, 48);
+    Textanzeiger->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Textanzeiger->setLineWidth(6);
+    Textanzeiger->setTextFormat(Qt::PlainText);
+    Textanzeiger->setAlignment(Qt::AlignCenter);
+    Textanzeiger->setFont(boardFont(QStringLiteral("Arial"), 24));
+    paintBackground(Textanzeiger, viewerColour);
+    keepPointerMoves(Textanzeiger);
+
+    const std::array<QPoint, 72> places = boardgrid::startPlaces();
+    for (int n = 1; n <= 72; ++n) {
+        auto* p = new ClickPanel(QStringLiteral("Panel%1").arg(n), QStringLiteral("Das ist?"), this);
+        // A raised inner bevel inside a lowered outer one, 4 px each.
+        p->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        p->setLineWidth(4);
+        p->setMidLineWidth(0);
+        p->setFont(narrowFont(19));
+        p->setColour(normalColour);
+        p->setGeometry(QRect(places[n - 1], boardgrid::panelSize));
+        keepPointerMoves(p);
+        connect(p, &ClickPanel::mouseMoved, this, [this, n] { PanelMouseMove(n); });
+        connect(p, &ClickPanel::clicked, this, [this, n] { PanelClick(n); });
+        m_panels[n - 1] = p;
+    }
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Warten auf den Namen"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(448, -3, 189, 38);
+    RadioGroup1->setFont(narrowFont(16, true));
+    keepPointerMoves(RadioGroup1);
+    RadioButton2 = new QRadioButton(QStringLiteral("2 Sek."), RadioGroup1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setGeometry(6, 19, 87, 18);
+    RadioButton3 = new QRadioButton(QStringLiteral("3 Sek."), RadioGroup1);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->setGeometry(93, 19, 86, 18);
+    RadioButton3->setChecked(true);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Mischomatik"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(267, 8, 142, 27);
+    CheckBox1->setLayoutDirection(Qt::RightToLeft); // the box to the right of the text
+    CheckBox1->setFont(narrowFont(19, true));
+    CheckBox1->setToolTip(QStringLiteral("Mischt alle 7 Versuche automatisch"));
+    keepPointerMoves(CheckBox1);
+
+    Button3 = new QPushButton(QStringLiteral("Pos. mischen"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(928, 40, 78, 40);
+    Button3->setToolTip(QStringLiteral("Mischt die Positionen, kennst du die Dinge immer noch?"));
+    Button3->hide(); // an action clicked from code only
+    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+
+    const auto clickLabel = [this](const char* name, const QString& caption, QPoint at) {
+        auto* label = new ClickLabel(QString::fromLatin1(name), caption, this);
+        label->setFont(narrowFont(19, true));
+        label->move(at);
+        label->adjustSize();
+        keepPointerMoves(label);
+        return label;
+    };
+    Label2 = clickLabel("Label2", QStringLiteral("Positionen manuell mischen"), {16, 8});
+    Label6 = clickLabel("Label6", QStringLiteral("zurück"), {736, 8});
+    Label7 = clickLabel("Label7", QStringLiteral("Programmende"), {816, 8});
+    connect(Label2, &ClickLabel::mouseMoved, this, &TForm2::Label2MouseMove);
+    connect(Label6, &ClickLabel::mouseMoved, this, &TForm2::Label6MouseMove);
+    connect(Label7, &ClickLabel::mouseMoved, this, &TForm2::Label7MouseMove);
+    connect(Label2, &ClickLabel::clicked, this, &TForm2::Label2Click);
+    connect(Label6, &ClickLabel::clicked, this, &TForm2::Label6Click);
+    connect(Label7, &ClickLabel::clicked, this, &TForm2::Label7Click);
+
+    Label1 = new QLabel(
+        QStringLiteral("Name nicht gewußt, klicke auf den Schalter und versuche es später noch einmal!"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setFont(narrowFont(19));
+    Label1->move(208, 40);
+    Label1->adjustSize();
+    keepPointerMoves(Label1);
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+}
+
+ClickPanel* TForm2::panel(int entry) const
+{
+    return entry >= 1 && entry <= 72 ? m_panels[entry - 1] : nullptr;
+}
+
+QSize TForm2::pictureBox() const
+{
+    return Image1->size() * devicePixelRatioF();
+}
+
+// ---- Creation, showing, back and end ----
+
+void TForm2::FormCreate()
+{
+    setFormStyle(this, FormStyle::StayOnTop);
+    revealCount = 0;
+    Timer1.stop();
+    Timer1.setInterval(kLongWait);
+    takeMainWindowStateAndSize();
+}
+
+void TForm2::launch()
+{
+    // The main window's call waits for the board in the program's own terms: nothing else of
+    // the program takes input until the board is left.
+    if (!isVisible())
+        setWindowModality(Qt::ApplicationModal);
+    PracticeWindow::launch();
+}
+
+// Panel positions, the counts, the picture, the text, the wait and the controls stay as they were.
+void TForm2::FormShow()
+{
+    for (ClickPanel* p : m_panels)
+        p->show();
+    for (ClickPanel* p : m_panels)
+        p->setColour(normalColour);
+    for (int n = 1; n <= 72; ++n)
+        if (!m_exercise.hasPictureFile(n))
+            panel(n)->hide();
+    coverMainWindow();
+    takeTopLevelFromMainWindow();
+    m_reportedPictures.clear();
+    m_failedSounds.clear();
+    if (prefetchOnShow)
+        prefetchPictures();
+}
+
+void TForm2::Label6Click()
+{
+    backToMainWindow();
+}
+
+void TForm2::Label7Click()
+{
+    // The main window's question "Änderungen speichern?" must come above the board.
+    setFormStyle(this, FormStyle::Normal);
+    endProgram();
+    QWidget* main = mainWindow();
+    if (main && main->isVisible()) // the close was refused: the board goes on as it was
+        setFormStyle(this, FormStyle::SystemStayOnTop);
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    m_decoder.clear();
+    m_hoverDecoding.clear();
+    // Closed by the window's own close button rather than "zurück": the main window still gets
+    // its level back.
+    QWidget* main = mainWindow();
+    const bool restoreMain = main && formStyle(main) == FormStyle::Normal;
+    if (restoreMain)
+        setFormStyle(main, FormStyle::SystemStayOnTop);
+    PracticeWindow::closeEvent(event);
+    if (restoreMain)
+        main->activateWindow();
+}
+
+// ---- Hover, wait and reveal ----
+
+void TForm2::PanelMouseMove(int N)
+{
+    currentEntry = N;
+    if (!m_exercise.hasPictureFile(N)) {
+        Image1->clear();
+        return;
+    }
+    const QString path = m_exercise.pictureFile(N);
+    if (const auto known = PictureCache::shared().cached(path, pictureBox())) {
+        if (known->image.isNull()) {
+            // Like a missing file: a wait running from another panel goes on.
+            Image1->clear();
+            unreadablePicture(path, known->error);
+            return;
+        }
+        if (Image1->picture().cacheKey() != known->image.cacheKey())
+            Image1->setPicture(known->image);
+        startWait(0);
+    } else {
+        // Only the hovered panel's picture is shown, so the old one goes at once.
+        Image1->clear();
+        decodeForHover(N, path);
+        startWait(N);
+    }
+    stopSound();
+}
+
+// Enabling is idempotent: a running wait goes on and counts from its first move.
+void TForm2::startWait(int entry)
+{
+    if (Timer1.isActive())
+        return;
+    Timer1.start();
+    m_waitStartedFor = entry;
+}
+
+void TForm2::decodeForHover(int entry, const QString& localPath)
+{
+    if (m_hoverDecoding.contains(localPath))
+        return;
+    m_hoverDecoding.insert(localPath);
+    const QSize box = pictureBox();
+    // Later hovers go first, and all of them before the background prefetch.
+    const int priority = 1000 + ++m_hoverRequests;
+    m_decoder.start(
+        [this, entry, localPath, box] {
+            const PictureCache::Result result = PictureCache::shared().picture(localPath, box);
+            // The pool is emptied before the window goes, so `this` outlives the call.
+            QMetaObject::invokeMethod(
+                this, [this, entry, localPath, result] { takeDecodedPicture(entry, localPath, result); },
+                Qt::QueuedConnection);
+        },
+        priority);
+}
+
+void TForm2::takeDecodedPicture(int entry, const QString& localPath, const PictureCache::Result& result)
+{
+    m_hoverDecoding.remove(localPath);
+    // A picture that comes after the pointer moved on stays in the cache only.
+    if (currentEntry == entry && isVisible() && m_exercise.pictureFile(entry) == localPath) {
+        if (result.image.isNull()) {
+            Image1->clear();
+            if (Timer1.isActive() && m_waitStartedFor == entry) {
+                Timer1.stop();
+                m_waitStartedFor = 0;
+            }
+            unreadablePicture(localPath, result.error);
+        } else {
+            Image1->setPicture(result.image);
+        }
+    }
+    emit pictureArrived(entry);
+}
+
+void TForm2::unreadablePicture(const QString& localPath, const QString& error)
+{
+    if (m_reportedPictures.contains(localPath))
+        return;
+    m_reportedPictures.insert(localPath);
+    m_services.dialogs.errorReport(*this, error);
+}
+
+void TForm2::prefetchPictures()
+{
+    const QSize box = pictureBox();
+    for (int n = 1; n <= 72; ++n) {
+        if (panel(n)->isHidden())
+            continue;
+        const QString path = m_exercise.pictureFile(n);
+        if (PictureCache::shared().cached(path, box))
+            continue;
+        m_decoder.start(
+            [path, box] {
+                if (!PictureCache::shared().cached(path, box))
+                    PictureCache::shared().picture(path, box);
+            },
+            0);
+    }
+}
+
+void TForm2::Timer1Timer()
+{
+    // The interval is read only here, so a new choice applies from the wait after the next.
+    if (RadioButton2->isChecked())
+        Timer1.setInterval(kShortWait);
+    else if (RadioButton3->isChecked())
+        Timer1.setInterval(kLongWait);
+    if (ClickPanel* p = panel(currentEntry))
+        p->setColour(revealedColour);
+    Textanzeiger->setText(m_exercise.name(currentEntry));
+    playRevealSound(currentEntry);
+    Timer1.stop();
+    m_waitStartedFor = 0;
+    if (boardshuffle::countReveal(revealCount) && CheckBox1->isChecked())
+        Button3->click();
+}
+
+void TForm2::playRevealSound(int entry)
+{
+    const QString stored = m_exercise.soundPath(entry);
+    if (stored.isEmpty())
+        return;
+    const QString local = m_exercise.soundFile(entry);
+    if (m_failedSounds.contains(local))
+        return;
+    const QString folder = m_exercise.programFolder();
+    if (soundrule::actionFor(folder, stored) == soundrule::Action::Nothing) {
+        reportSoundOnce(local, QStringLiteral("Der Sound „%1“ wird nicht geöffnet: Es werden nur Sounddateien "
+                                              "im Programmordner abgespielt.")
+                                   .arg(QDir::toNativeSeparators(local)));
+        return;
+    }
+    QPointer<TForm2> self(this);
+    playStoredSound(m_services, *this, folder, stored, [self, local](const QString& reason) {
+        if (self)
+            self->reportSoundOnce(local, reason);
+    });
+}
+
+void TForm2::reportSoundOnce(const QString& localPath, const QString& reason)
+{
+    if (m_failedSounds.contains(localPath))
+        return;
+    m_failedSounds.insert(localPath);
+    m_services.dialogs.information(*this, reason);
+}
+
+// ---- Clicks, background and labels ----
+
+void TForm2::PanelClick(int N)
+{
+    panel(N)->setColour(normalColour);
+}
+
+void TForm2::backwiealleMouseMove()
+{
+    Textanzeiger->clear();
+    Label6->setHot(false);
+    Label7->setHot(false);
+    Label2->setHot(false);
+    Timer1.stop();
+    m_waitStartedFor = 0;
+}
+
+void TForm2::FormMouseMove()
+{
+    Textanzeiger->clear();
+}
+
+void TForm2::mouseMoveEvent(QMouseEvent* event)
+{
+    PracticeWindow::mouseMoveEvent(event);
+    FormMouseMove();
+}
+
+void TForm2::Label2MouseMove()
+{
+    Label2->setHot(true);
+}
+
+void TForm2::Label6MouseMove()
+{
+    Label6->setHot(true);
+}
+
+void TForm2::Label7MouseMove()
+{
+    Label7->setHot(true);
+}
+
+// ---- Position shuffling ----
+
+void TForm2::Label2Click()
+{
+    Button3->click();
+}
+
+void TForm2::Button3Click()
+{
+    std::array<QPoint, 72> places;
+    for (int i = 0; i < 72; ++i)
+        places[i] = m_panels[i]->pos();
+    places = boardshuffle::shuffleBoard(places);
+    for (int i = 0; i < 72; ++i)
+        m_panels[i]->move(places[i]);
 }

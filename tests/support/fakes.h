@@ -32,7 +32,8 @@ public:
 
     QStringList allMessages() const { return informations + questions + errors; }
 
-    QList<QWidget*> parents; // the window that asked, for every box and dialog in order
+    QList<QWidget*> parents;           // the window that asked, for every box and dialog in order
+    std::function<void()> whileAsking; // runs while a question is open, to look at the windows
 
     void information(QWidget& parent, const QString& text) override
     {
@@ -43,6 +44,8 @@ public:
     {
         parents << &parent;
         questions << text;
+        if (whileAsking)
+            whileAsking();
         return answers.isEmpty() ? false : answers.dequeue();
     }
     void errorReport(QWidget& parent, const QString& text) override
