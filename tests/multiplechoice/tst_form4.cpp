@@ -158,6 +158,7 @@ private slots:
     void launchingAnOpenWindowOnlyRaisesIt();
     void backAndNewShowingResetTheCounters();
     void endClosesTheMainWindow();
+    void endAsksAboveThisWindowAndAFailedSaveKeepsBoth();
     void hoverColours();
 
     // Score entry.
@@ -442,6 +443,29 @@ void TestForm4::endClosesTheMainWindow()
     QTest::mouseClick(p.form4->Label4, Qt::LeftButton); // "Programmende"
     QVERIFY(!p.form1->isVisible());
     QVERIFY(p.world.dialogs.questions.isEmpty()); // nothing unsaved
+}
+
+void TestForm4::endAsksAboveThisWindowAndAFailedSaveKeepsBoth()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    p.form1->changesSaved = false;
+    // A file where the exercises' folder belongs makes the save fail.
+    testsupport::writeBytes(p.world.path(u"Dateien"_s), "kein Ordner");
+    p.world.dialogs.answers.enqueue(true);
+    FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
+    p.world.dialogs.onQuestion = [&] { styleWhileAsked = formStyle(p.form4); };
+    QTest::mouseClick(p.form4->Label4, Qt::LeftButton);
+    QCOMPARE(p.world.dialogs.questions, QStringList{u"Änderungen speichern?"_s});
+    QCOMPARE(styleWhileAsked, FormStyle::Normal);
+    QCOMPARE(p.world.dialogs.errors.size(), 1);
+    QVERIFY(p.form1->isVisible());
+    QVERIFY(p.form4->isVisible());
+    QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
+    QVERIFY(p.clickChoice(true));
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
 }
 
 void TestForm4::hoverColours()

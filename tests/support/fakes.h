@@ -22,6 +22,7 @@ public:
     QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
     QQueue<bool> printAnswers;              // unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
+    std::function<void()> onQuestion;       // lets a test look at the windows while a question is open
 
     // Records.
     QStringList informations;
@@ -43,6 +44,8 @@ public:
     {
         parents << &parent;
         questions << text;
+        if (onQuestion)
+            onQuestion();
         return answers.isEmpty() ? false : answers.dequeue();
     }
     void errorReport(QWidget& parent, const QString& text) override
