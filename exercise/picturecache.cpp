@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QMutex>
 
+#include <atomic>
+
 struct PictureCache::Impl
 {
     struct Entry
@@ -20,6 +22,7 @@ struct PictureCache::Impl
     };
     qint64 bound = 0;
     qint64 used = 0;
+    std::atomic<qint64> decodes{0};
     QMutex mutex;
     QHash<QString, Entry> entries;
 };
@@ -71,6 +74,7 @@ PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
         if (it != d->entries.end() && it->size == size && it->modified == modified && it->box == box)
             return it->result;
     }
+    ++d->decodes;
     Result result = decodeFitted(localPath, box);
     QMutexLocker lock(&d->mutex);
     const qint64 bytes = result.image.sizeInBytes();
@@ -88,6 +92,11 @@ void PictureCache::prefetch(const QStringList& localPaths, QSize box)
 {
     for (const QString& path : localPaths)
         picture(path, box);
+}
+
+qint64 PictureCache::decodeCount() const
+{
+    return d->decodes;
 }
 
 void PictureCache::clear()

@@ -27,6 +27,9 @@ public:
 
     void clear();
 
+    // Files decoded so far (cache misses), for measurements.
+    qint64 decodeCount() const;
+
     // The one cache of the program.
     static PictureCache& shared();
 
