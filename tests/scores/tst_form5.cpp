@@ -136,6 +136,8 @@ private slots:
     void failedSaveKeepsWindowAndTable();
     void closeShortcutsSaveOrStayOpen();
     void escapeDoesNotHide();
+    void typingGoesOnAfterReturnOrEscape_data();
+    void typingGoesOnAfterReturnOrEscape();
     void failedLoadGivesUsableEmptyLists();
     void unreadFileIsNotOverwritten();
     void refusedTopicReadsAndWritesNothing();
@@ -524,8 +526,35 @@ void TestForm5::escapeDoesNotHide()
     QTest::keyClick(w.form5.get(), Qt::Key_Escape);
     QTest::keyClick(w.form5->StringGrid1, Qt::Key_Escape);
     QVERIFY(w.form5->isVisible());
-    QCOMPARE(w.cell(2, 1), u"Kai"_s);
+    QCOMPARE(w.cell(2, 1), QString()); // Escape takes back what the editor was given
     QVERIFY(!QFileInfo::exists(w.scoreFile()));
+}
+
+void TestForm5::typingGoesOnAfterReturnOrEscape_data()
+{
+    QTest::addColumn<Qt::Key>("closing");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Return") << Qt::Key_Return << u"Kaisa"_s;
+    QTest::newRow("Escape") << Qt::Key_Escape << u"sa"_s;
+}
+
+void TestForm5::typingGoesOnAfterReturnOrEscape()
+{
+    QFETCH(Qt::Key, closing);
+    QFETCH(QString, name);
+    Windows w;
+    w.form5->addResult(ScoreList::Memory, u"24 Klicks!"_s);
+    // Active, as on a desktop: a closing editor hands the focus back to the grid only then.
+    QApplication::setActiveWindow(w.form5.get());
+    QVERIFY(w.form5->isActiveWindow());
+    w.type(u"Kai"_s);
+    QTest::keyClick(w.form5->focusWidget(), closing);
+    QCoreApplication::processEvents(); // Return closes the editor a moment later
+    QCOMPARE(w.form5->focusWidget(), w.form5->StringGrid1);
+    w.type(u"s"_s); // opens the editor, which takes the next key
+    w.type(u"a"_s);
+    QCOMPARE(w.cell(6, 1), name);
+    QCOMPARE(w.cell(5, 1), u"24 Klicks!"_s);
 }
 
 void TestForm5::failedLoadGivesUsableEmptyLists()
