@@ -43,7 +43,9 @@ QGroupBox* makeGroup(QWidget* parent, const char* name, const char* labelName, c
     g->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: %2; border: 2px solid rgba(255,255,255,150);"
                                     " border-radius: 10px; }")
                          .arg(QLatin1String(name), colour));
-    *label = new QLabel(title, g);
+    *label = new QLabel(g);
+    (*label)->setTextFormat(Qt::PlainText);
+    (*label)->setText(title);
     (*label)->setObjectName(QLatin1String(labelName));
     (*label)->setGeometry(14, 6, geometry.width() - 28, 26);
     (*label)->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 17px;"));
@@ -60,7 +62,9 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, QRect geometry)
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
     l->setObjectName(QLatin1String(name));
     l->move(at);
     l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));

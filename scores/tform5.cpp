@@ -78,7 +78,9 @@ void TForm5::buildControls()
     // A model reset (a new column count) drops the header's widths; put the design back.
     connect(&StringGrid1->grid(), &QAbstractItemModel::modelReset, this, &TForm5::applyGridLayout);
 
-    Label1 = new QLabel(QStringLiteral("Trage deinen Namen ein!"), this);
+    Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setText(QStringLiteral("Trage deinen Namen ein!"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(narrowFont(19, true));
     Label1->setStyleSheet(QStringLiteral("color: white;"));

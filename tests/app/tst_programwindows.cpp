@@ -10,6 +10,7 @@
 #include "support/programwindows.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QSet>
 #include <QTest>
 
@@ -22,6 +23,7 @@ private slots:
     void fiveWindowsAsTheProgramMakesThem();
     void filledEntriesAreUsable();
     void picturesDifferByColour();
+    void labelsOfTheEditorAndScoresArePlainText();
 };
 
 void TestProgramWindows::fiveWindowsAsTheProgramMakesThem()
@@ -59,6 +61,22 @@ void TestProgramWindows::picturesDifferByColour()
     for (int n = 1; n <= 72; ++n)
         colours.insert(ProgramWindows::pictureColour(n).rgb());
     QCOMPARE(colours.size(), 72);
+}
+
+void TestProgramWindows::labelsOfTheEditorAndScoresArePlainText()
+{
+    // A name, topic or file name holding markup must show as typed, never as rich text.
+    ProgramWindows p;
+    p.setTopic(u"<b>Vögel</b>"_s);
+    QVERIFY(p.fillEntries(1, 3));
+    p.setEntry(2, u"<img src=\"x\">Amsel"_s, ProgramWindows::picturePath(u"<b>Vögel</b>"_s, 2));
+    p.form5()->addResult(ScoreList::Memory, u"<i>24</i> Klicks!"_s);
+    for (QWidget* window : {static_cast<QWidget*>(p.form1()), static_cast<QWidget*>(p.form5())}) {
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        QVERIFY(!labels.isEmpty());
+        for (QLabel* label : labels)
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + u": "_s + label->text()));
+    }
 }
 
 QTEST_MAIN(TestProgramWindows)
