@@ -500,6 +500,9 @@ void TestForm4::scoreEntry()
     QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
     QVERIFY(p.form5->isVisible());
     QCOMPARE(p.form5->StringGrid1->cell(1, 1), u"24.12.2016, 7 von 10"_s);
+    const QStringList titles = {u"Multiple Choice"_s, u"Name"_s, u"Lernspiel"_s, u"Name"_s, u"Memory"_s, u"Name"_s};
+    for (int col = 1; col <= 6; ++col)
+        QCOMPARE(p.form5->StringGrid1->cell(col, 0), titles[col - 1]);
     QCOMPARE(p.form5->StringGrid1->cell(2, 1), QString());
     QCOMPARE(p.form5->StringGrid1->currentRow(), 1);
     QCOMPARE(p.form5->StringGrid1->currentCol(), 2);
