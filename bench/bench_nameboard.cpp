@@ -239,15 +239,15 @@ int main(int argc, char** argv)
     for (int n = 0; n < 72; ++n) {
         moveOver(board.backwiealle); // no wait from the hover before
         cache.clear();
-        const quint64 decodes = cache.decodeCount();
+        const int decodes = cache.stats().decodes;
         const int paints = watch.paints;
         const auto t0 = Clock::now();
         moveOver(board.panel(n + 1));
         untilShown(paints);
         firstHover[n] = msSince(t0);
-        if (cache.decodeCount() != decodes + 1) {
+        if (cache.stats().decodes != decodes + 1) {
             std::fprintf(stderr, "nameboard: the first hover over panel %d made %llu decodes, not one\n", n + 1,
-                         static_cast<unsigned long long>(cache.decodeCount() - decodes));
+                         static_cast<unsigned long long>(cache.stats().decodes - decodes));
             return 1;
         }
     }

@@ -1,6 +1,7 @@
 // Helpers shared by the benchmarks: timing, medians and photo-like test pictures.
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
@@ -17,6 +18,28 @@ using Clock = std::chrono::steady_clock;
 inline double msSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// kB figures from /proc/self/status ("VmHWM:", "VmRSS:"); -1 where there is none.
+inline long statusKiB(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The value at fraction q (0..1) of the sorted figures.
+inline double quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t k = std::clamp<size_t>(size_t(std::ceil(q * double(v.size()))), 1, v.size());
+    return v[k - 1];
 }
 
 inline double median(std::vector<double> v)

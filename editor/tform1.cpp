@@ -44,7 +44,9 @@ QGroupBox* makeGroup(QWidget* parent, const char* name, const char* labelName, c
     g->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: %2; border: 2px solid rgba(255,255,255,150);"
                                     " border-radius: 10px; }")
                          .arg(QLatin1String(name), colour));
-    *label = new QLabel(title, g);
+    *label = new QLabel(g);
+    (*label)->setTextFormat(Qt::PlainText);
+    (*label)->setText(title);
     (*label)->setObjectName(QLatin1String(labelName));
     (*label)->setGeometry(14, 6, geometry.width() - 28, 26);
     (*label)->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 17px;"));
@@ -61,7 +63,9 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, QRect geometry)
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
     l->setObjectName(QLatin1String(name));
     l->move(at);
     l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
@@ -395,11 +399,10 @@ void TForm1::Button11Click()
 
 void TForm1::showEntryPicture(int row, bool clearFirst)
 {
-    const QString stored = StringGrid1->cell(2, row);
-    const QString local = programfolder::resolve(programFolder, stored);
-    const QFileInfo info(local);
-    if (!stored.isEmpty() && info.exists() && !info.isDir()) {
-        showPictureFile(local, programfolder::isJpegExtension(stored), clearFirst);
+    // Only a regular file is read: a pipe or device named in an exercise would block the window.
+    if (m_exercise->hasPictureFile(row)) {
+        showPictureFile(m_exercise->pictureFile(row), programfolder::isJpegExtension(m_exercise->picturePath(row)),
+                        clearFirst);
     } else {
         Panel2->hide();
         Image2->clear();

@@ -1,9 +1,283 @@
-// The multiple-choice window.
+// The multiple-choice window. A click on a picture counts a try, a hit when it is the named
+// one, and brings the next round; a round's pictures are decoded on workers and the round
+// changes whole once all three are ready.
 #include "tform4.h"
+
+#include "multiplechoice/roundpictures.h"
+#include "platform/artwork.h"
+#include "platform/controls.h"
+#include "platform/fonts.h"
+#include "platform/formstyle.h"
+#include "platform/picturebox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QColor windowColour(0, 85, 170);       // dark blue, seen in the margin around the background
+const QColor textPanelColour(182, 233, 252); // light blue
+constexpr int backgroundMargin = 3;
+
+QLabel* makeLabel(QWidget* parent, const char* name, QPoint at)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(narrowFont(19, true));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+    label->move(at);
+    return label;
+}
+
+ClickLabel* makeClickLabel(QWidget* parent, const char* name, const QString& caption, QPoint at)
+{
+    auto* label = new ClickLabel(QLatin1String(name), caption, parent);
+    label->setFont(narrowFont(19, true));
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+} // namespace
 
 TForm4::TForm4(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
     : PracticeWindow(services, forms, exercise, QStringLiteral("Form4"), parent)
 {
     setWindowTitle(QStringLiteral("Multiple Choice"));
-    resize(1008, 718);
+    buildControls();
+    connect(&m_pictures, &QFutureWatcherBase::finished, this, &TForm4::roundPicturesReady);
+}
+
+void TForm4::buildControls()
+{
+    resize(1004, 681);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, windowColour);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    Image1 = new PictureBox(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setStretch(true);
+    Image1->setMouseTracking(true);
+    Image1->setPictureSource([] { return artwork::mottledBackground(); }); // decoded when first shown
+    Image1->setGeometry(rect().adjusted(backgroundMargin, backgroundMargin, -backgroundMargin, -backgroundMargin));
+    connect(Image1, &PictureBox::mouseMoved, this, &TForm4::Image1MouseMove);
+
+    const struct
+    {
+        PictureBox** box;
+        const char* name;
+        int left;
+        void (TForm4::*click)();
+    } places[] = {{&Image2, "Image2", 16, &TForm4::Image2Click},
+                  {&Image3, "Image3", 672, &TForm4::Image3Click},
+                  {&Image4, "Image4", 344, &TForm4::Image4Click}};
+    for (const auto& place : places) {
+        auto* box = new PictureBox(this);
+        box->setObjectName(QLatin1String(place.name));
+        box->setProportional(true);
+        box->setGeometry(QRect(QPoint(place.left, 400), choiceSize));
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &PictureBox::clicked, this, place.click);
+        *place.box = box;
+    }
+
+    Textanzeiger = new ClickPanel(QStringLiteral("Textanzeiger"), QString(), this);
+    Textanzeiger->setFrameShape(QFrame::Panel);
+    Textanzeiger->setFrameShadow(QFrame::Sunken);
+    Textanzeiger->setLineWidth(6);
+    Textanzeiger->setColour(textPanelColour);
+    Textanzeiger->captionLabel()->setFont(arialFont(24));
+    Textanzeiger->setGeometry(168, 216, 650, 48);
+
+    Label5 = new QLabel(QStringLiteral("Klicke auf, click on:"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setFont(arialFont(16));
+    QPalette black = Label5->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    Label5->setPalette(black);
+    Label5->move(272, 184);
+    Label5->adjustSize();
+    Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Label1 = makeLabel(this, "Label1", {80, 8});
+    Label2 = makeLabel(this, "Label2", {208, 8});
+    Label6 = makeClickLabel(this, "Label6", QStringLiteral("Score speichern"), {328, 8});
+    Label3 = makeClickLabel(this, "Label3", QStringLiteral("zurück"), {766, 8});
+    Label4 = makeClickLabel(this, "Label4", QStringLiteral("Programmende"), {848, 8});
+    connect(Label6, &ClickLabel::clicked, this, &TForm4::Label6Click);
+    connect(Label3, &ClickLabel::clicked, this, &TForm4::Label3Click);
+    connect(Label4, &ClickLabel::clicked, this, &TForm4::Label4Click);
+    connect(Label6, &ClickLabel::mouseMoved, this, &TForm4::Label6MouseMove);
+    connect(Label3, &ClickLabel::mouseMoved, this, &TForm4::Label3MouseMove);
+    connect(Label4, &ClickLabel::mouseMoved, this, &TForm4::Label4MouseMove);
+
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+}
+
+void TForm4::resizeEvent(QResizeEvent* event)
+{
+    PracticeWindow::resizeEvent(event);
+    Image1->setGeometry(rect().adjusted(backgroundMargin, backgroundMargin, -backgroundMargin, -backgroundMargin));
+}
+
+// ---- Showing ----
+
+void TForm4::FormShow()
+{
+    m_unreadable.clear(); // a picture mended meanwhile gets its chance again
+    Button1->click();
+    tries = 0;
+    hits = 0;
+    showCounts();
+    takeMainWindowStateAndSize();
+    coverMainWindow();
+    takeTopLevelFromMainWindow();
+}
+
+void TForm4::showCounts()
+{
+    Label1->setText(QStringLiteral("Versuche: %1").arg(tries));
+    Label1->adjustSize();
+    Label2->setText(QStringLiteral("Treffer: %1").arg(hits));
+    Label2->adjustSize();
+}
+
+// ---- New round ----
+
+QList<int> TForm4::drawableRows() const
+{
+    QList<int> rows = m_exercise.usableEntries();
+    rows.removeIf([this](int row) { return m_unreadable.contains(row); });
+    return rows;
+}
+
+void TForm4::Button1Click()
+{
+    const QList<int> rows = drawableRows();
+    if (rows.size() < minimumChoices) {
+        // The round on screen, if any, stays as it was.
+        m_pending = false;
+        m_services.dialogs.information(*this, QStringLiteral("Ich benötige mindestens 3 Objekte!"));
+        return;
+    }
+    m_next = drawChoiceRound(rows, m_services.random);
+    QStringList files;
+    for (int item = 0; item < minimumChoices; ++item)
+        files << m_exercise.pictureFile(m_next.choices[item]);
+    const qreal ratio = devicePixelRatioF();
+    m_pending = true;
+    m_pictures.setFuture(
+        decodeTogether(files, QSize(qRound(choiceSize.width() * ratio), qRound(choiceSize.height() * ratio))));
+}
+
+void TForm4::roundPicturesReady()
+{
+    if (!m_pending || m_pictures.future().resultCount() == 0)
+        return;
+    const QList<PictureCache::Result> pictures = m_pictures.future().result();
+    bool failed = false;
+    for (int item = 0; item < pictures.size(); ++item) {
+        if (pictures[item].image.isNull()) {
+            failed = true;
+            m_unreadable.insert(m_next.choices[item]);
+            m_services.dialogs.errorReport(*this, pictures[item].error);
+        }
+    }
+    if (failed) {
+        // Drawn again from the others, with a new shuffle.
+        Button1->click();
+        return;
+    }
+    m_round = m_next;
+    Image2->setPicture(pictures[0].image);
+    Image3->setPicture(pictures[1].image);
+    Image4->setPicture(pictures[2].image);
+    Textanzeiger->setCaption(m_exercise.name(m_round.namedRow()));
+    m_pending = false;
+}
+
+// ---- Choice click ----
+
+void TForm4::Image2Click()
+{
+    choiceClick(0);
+}
+
+void TForm4::Image3Click()
+{
+    choiceClick(1);
+}
+
+void TForm4::Image4Click()
+{
+    choiceClick(2);
+}
+
+void TForm4::choiceClick(int item)
+{
+    // No round yet, or the next one still coming: nothing to choose from.
+    if (m_round.choices.size() < minimumChoices || m_pending)
+        return;
+    ++tries;
+    // Names, not rows: two entries of the same name are both right while it is shown.
+    if (Textanzeiger->caption() == m_exercise.name(m_round.choices[item]))
+        ++hits;
+    showCounts();
+    Button1->click();
+}
+
+// ---- Score entry, back, end ----
+
+void TForm4::Label6Click()
+{
+    enterResult(ScoreList::MultipleChoice, choiceResultText(m_services.env.shortDate(), hits, tries));
+}
+
+void TForm4::Label3Click()
+{
+    backToMainWindow();
+}
+
+void TForm4::Label4Click()
+{
+    // The main window's question about unsaved changes must not open behind this window.
+    setFormStyle(this, FormStyle::Normal);
+    endProgram();
+    QWidget* main = mainWindow();
+    if (main && main->isVisible()) {
+        // Closing was refused (a failed save): back to the game as it was.
+        setFormStyle(this, FormStyle::SystemStayOnTop);
+        raise();
+        activateWindow();
+    }
+}
+
+// ---- Hover ----
+
+void TForm4::Label3MouseMove()
+{
+    Label3->setHot(true);
+}
+
+void TForm4::Label4MouseMove()
+{
+    Label4->setHot(true);
+}
+
+void TForm4::Label6MouseMove()
+{
+    Label6->setHot(true);
+}
+
+void TForm4::Image1MouseMove()
+{
+    Label6->setHot(false);
+    Label3->setHot(false);
+    Label4->setHot(false);
 }

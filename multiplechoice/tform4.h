@@ -1,11 +1,77 @@
-// The multiple-choice window.
+// The multiple-choice window: three pictures, one name, tries and hits.
 #pragma once
 
+#include "exercise/picturecache.h"
+#include "multiplechoice/choiceround.h"
 #include "platform/practicewindow.h"
+
+#include <QFutureWatcher>
+#include <QSet>
+
+class ClickLabel;
+class ClickPanel;
+class PictureBox;
+class QLabel;
+class QPushButton;
 
 class TForm4 : public PracticeWindow
 {
     Q_OBJECT
 public:
     TForm4(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent = nullptr);
+
+    // The picture places' size; pictures are decoded to it.
+    static constexpr QSize choiceSize{310, 258};
+
+    PictureBox* Image1; // background
+    PictureBox* Image2; // item 0, left
+    PictureBox* Image3; // item 1, right
+    PictureBox* Image4; // item 2, middle
+    ClickPanel* Textanzeiger;
+    QLabel* Label5;
+    QLabel* Label1;
+    QLabel* Label2;
+    ClickLabel* Label6;
+    ClickLabel* Label3;
+    ClickLabel* Label4;
+    QPushButton* Button1; // never shown: its click makes a new round
+
+    int tries = 0;
+    int hits = 0;
+    // The choice list (the program's ListBox1): the current round's rows, items 0..2 shown.
+    const QList<int>& choiceList() const { return m_round.choices; }
+
+    // True from a new round's draw until its pictures are on screen; clicks wait for it.
+    bool roundPending() const { return m_pending; }
+
+public slots:
+    void FormShow() override;
+    void Button1Click();
+    void Image2Click();
+    void Image3Click();
+    void Image4Click();
+    void Label6Click();
+    void Label3Click();
+    void Label4Click();
+    void Label3MouseMove();
+    void Label4MouseMove();
+    void Label6MouseMove();
+    void Image1MouseMove();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void choiceClick(int item);
+    void showCounts();
+    void roundPicturesReady();
+    QList<int> drawableRows() const;
+
+    ChoiceRound m_round;
+    ChoiceRound m_next;
+    bool m_pending = false;
+    QFutureWatcher<QList<PictureCache::Result>> m_pictures;
+    // Entries whose picture could not be decoded in this showing; reported once, then left out.
+    QSet<int> m_unreadable;
 };

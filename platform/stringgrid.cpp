@@ -1,11 +1,16 @@
 // The string grid control used for the exercise table and the score table.
 #include "stringgrid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
+
+namespace {
+const char* const openingTextProperty = "openingText";
+}
 
 class StringGridDelegate : public QStyledItemDelegate
 {
@@ -21,8 +26,23 @@ public:
             connect(line, &QLineEdit::textEdited, this,
                     [this, line]() { emit const_cast<StringGridDelegate*>(this)->commitData(line); });
             line->installEventFilter(m_grid);
+            // Escape gives the cell back what it held when the editor opened.
+            line->setProperty(openingTextProperty, index.data(Qt::EditRole));
+            m_grid->m_openedEditor = line;
         }
         return editor;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        if (line && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            const QModelIndex index = m_grid->currentIndex();
+            const QVariant opening = line->property(openingTextProperty);
+            if (index.isValid() && opening.isValid())
+                m_grid->model()->setData(index, opening, Qt::EditRole);
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -136,8 +156,36 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
     return QTableView::eventFilter(watched, event);
 }
 
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Return and Escape leave the cell current; a key typed next goes on with its text.
+    const bool staying = hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem;
+    m_closedHere = staying ? QPersistentModelIndex(currentIndex()) : QPersistentModelIndex();
+    QTableView::closeEditor(editor, hint);
+}
+
+bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!index.isValid() || index != m_closedHere || state() == EditingState)
+        return QTableView::edit(index, trigger, event);
+    // Opened again where it was closed: the editor would select the text, and the key that
+    // opened it would replace it. Open it without the key, put the caret at the end, then type.
+    m_openedEditor.clear();
+    if (!QTableView::edit(index, trigger, nullptr))
+        return false;
+    if (QLineEdit* line = m_openedEditor.data()) {
+        line->deselect();
+        line->end(false);
+        if (event && event->type() == QEvent::KeyPress)
+            QCoreApplication::sendEvent(line, event);
+    }
+    return true;
+}
+
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    if (current != m_closedHere)
+        m_closedHere = QPersistentModelIndex();
     QTableView::currentChanged(current, previous);
     emit currentCellChanged();
     // The editor opens once the view has settled on the new cell.

@@ -4,6 +4,9 @@
 
 #include "exercise/grid.h"
 
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 class StringGrid : public QTableView
@@ -36,6 +39,8 @@ public:
     void setEditing(bool on);
     bool editing() const { return m_editing; }
 
+    using QTableView::edit; // edit(index) stays public beside the override below
+
     // A grid has no type-ahead search: letters typed where editing is off do nothing.
     void keyboardSearch(const QString&) override {}
 
@@ -47,6 +52,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class StringGridDelegate;
@@ -55,4 +62,7 @@ private:
     Grid* m_grid;
     int m_fixedCols = 0;
     bool m_editing = false;
+    // The cell whose editor Return or Escape closed, while it stays the current cell.
+    QPersistentModelIndex m_closedHere;
+    QPointer<QLineEdit> m_openedEditor; // the editor made last, set by the delegate
 };

@@ -40,7 +40,7 @@ struct Windows
     {
         form1 = std::make_unique<TForm1>(world.services, forms, QStringList{});
         forms.add(form1.get());
-        form5 = std::make_unique<TForm5>(world.services, forms);
+        form5 = std::make_unique<TForm5>(world.services, forms, form1->exercise());
         forms.add(form5.get());
         form1->Edit3->setText(u"Vögel"_s);
         form1->show();
@@ -128,11 +128,16 @@ private slots:
     void saveAndCloseWritesHidesAndReturns();
     void showingAgainReloadsTheFile();
     void topicWithoutFileStartsEmpty();
+    void titlesOfAResult_data();
+    void titlesOfAResult();
+    void topicWithoutFileKeepsTitlesAndLabels();
     void twoUsersTwoFiles();
     void seedComesFromTheSettings();
     void failedSaveKeepsWindowAndTable();
     void closeShortcutsSaveOrStayOpen();
     void escapeDoesNotHide();
+    void typingGoesOnAfterReturnOrEscape_data();
+    void typingGoesOnAfterReturnOrEscape();
     void failedLoadGivesUsableEmptyLists();
     void unreadFileIsNotOverwritten();
     void refusedTopicReadsAndWritesNothing();
@@ -329,7 +334,7 @@ void TestForm5::saveAndCloseWritesHidesAndReturns()
     // The file holds the table, results scrambled; the grid stays plain.
     const QByteArray bytes = testsupport::readBytes(w.scoreFile());
     QCOMPARE(fileLines(w.scoreFile()).size(), 16);
-    QVERIFY(bytes.startsWith(",\"   Multiple Choice\",Name,Lernspiel,Name,Memory,Name\r\n\" 1.\","));
+    QVERIFY(bytes.startsWith(",\"Multiple Choice\",Name,Lernspiel,Name,Memory,Name\r\n\" 1.\","));
     const auto records = gridtext::parseRecords(bytes);
     QCOMPARE(records[1][1], scrambler::scramble("31.12.26, 7 von 9", settings::defaultScrambleSeed));
     QCOMPARE(records[1][2], scrambler::scramble("Jörg", settings::defaultScrambleSeed));
@@ -348,7 +353,7 @@ void TestForm5::showingAgainReloadsTheFile()
     QCOMPARE(w.cell(1, 1), u"01.01.27, 8 von 9"_s);
     QCOMPARE(w.cell(1, 2), u"31.12.26, 7 von 9"_s);
     QCOMPARE(w.cell(2, 2), u"Jörg"_s);
-    QCOMPARE(w.cell(1, 0), u"   Multiple Choice"_s);
+    QCOMPARE(w.cell(1, 0), u"Multiple Choice"_s);
     QCOMPARE(w.cell(0, 1), u" 1."_s);
 }
 
@@ -364,7 +369,7 @@ void TestForm5::topicWithoutFileStartsEmpty()
     w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 1 - alle richtig!"_s);
     QCOMPARE(w.cell(1, 1), QString());
     QCOMPARE(w.cell(2, 1), QString());
-    QCOMPARE(w.cell(1, 0), u"   Multiple Choice"_s);
+    QCOMPARE(w.cell(1, 0), u"Multiple Choice"_s); // the titles of the table before are kept
     QCOMPARE(w.cell(0, 15), u"15."_s);
     w.form5->Button1->click();
 
@@ -373,6 +378,73 @@ void TestForm5::topicWithoutFileStartsEmpty()
     QCOMPARE(b.cell(3, 1), u"31.12.26, S. 1 - alle richtig!"_s);
     QCOMPARE(b.cell(1, 1), QString());
     QCOMPARE(testsupport::readBytes(w.scoreFile(u"Vögel"_s)), fileA);
+}
+
+void TestForm5::titlesOfAResult_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<ScoreList>("list");
+    QTest::addColumn<QStringList>("titles");
+    const QStringList design = scorefile::designTitles();
+    const QStringList game = {u"Multiple Choice"_s, u"Name"_s, u"Lernspiel"_s, u"Name"_s, u"Memory"_s, u"Name"_s};
+    const QStringList saved = {u"MC"_s, u"Wer"_s, u"Suchen"_s, u"Wer"_s, u"Paare"_s, u"Wer"_s};
+    QTest::newRow("multiple choice, no file") << false << ScoreList::MultipleChoice << game;
+    QTest::newRow("find game, no file") << false << ScoreList::FindGame << design;
+    QTest::newRow("memory, no file") << false << ScoreList::Memory << design;
+    QTest::newRow("multiple choice, file") << true << ScoreList::MultipleChoice << saved;
+    QTest::newRow("find game, file") << true << ScoreList::FindGame << saved;
+}
+
+void TestForm5::titlesOfAResult()
+{
+    QFETCH(bool, withFile);
+    QFETCH(ScoreList, list);
+    QFETCH(QStringList, titles);
+    Windows w;
+    if (withFile) {
+        Grid stored;
+        fullLists(stored);
+        const QStringList saved = {u"MC"_s, u"Wer"_s, u"Suchen"_s, u"Wer"_s, u"Paare"_s, u"Wer"_s};
+        for (int c = 1; c <= 6; ++c)
+            stored.setCell(c, 0, saved.at(c - 1));
+        w.writeScoreFile(stored, w.scoreFile());
+    }
+    w.form5->addResult(list, u"31.12.26, 1 von 1"_s);
+    QCOMPARE(w.grid().colCount(), 7);
+    QStringList shown;
+    for (int c = 1; c <= 6; ++c) {
+        shown << w.cell(c, 0);
+        QCOMPARE(w.grid().model()->headerData(c, Qt::Horizontal).toString(), w.cell(c, 0));
+    }
+    QCOMPARE(shown, titles);
+    QCOMPARE(w.cell(0, 1), u" 1."_s);
+    const int k = list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
+    QCOMPARE(w.cell(k, 1), u"31.12.26, 1 von 1"_s);
+    QCOMPARE(w.cell(k, 2), withFile ? u"%1 1"_s.arg(k) : QString());
+    QCOMPARE(w.grid().columnWidth(1), 150); // the design widths survive the new column count
+    QVERIFY(w.world.dialogs.errors.isEmpty());
+}
+
+void TestForm5::topicWithoutFileKeepsTitlesAndLabels()
+{
+    Windows w;
+    Grid stored;
+    fullLists(stored);
+    stored.setCell(1, 0, u"MC"_s);
+    stored.setCell(0, 3, u"Dritter"_s);
+    w.writeScoreFile(stored, w.scoreFile());
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 3 - alle richtig!"_s);
+    w.form5->Button1->click();
+    QVERIFY(w.form5->isHidden());
+
+    w.form1->Edit3->setText(u"Bäume"_s);
+    w.form5->addResult(ScoreList::Memory, u"24 Klicks!"_s);
+    QCOMPARE(w.cell(1, 0), u"MC"_s);
+    QCOMPARE(w.cell(0, 3), u"Dritter"_s);
+    QCOMPARE(w.cell(0, 15), u"15."_s);
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r <= 15; ++r)
+            QCOMPARE(w.cell(c, r), c == 5 && r == 1 ? u"24 Klicks!"_s : QString());
 }
 
 void TestForm5::twoUsersTwoFiles()
@@ -454,8 +526,35 @@ void TestForm5::escapeDoesNotHide()
     QTest::keyClick(w.form5.get(), Qt::Key_Escape);
     QTest::keyClick(w.form5->StringGrid1, Qt::Key_Escape);
     QVERIFY(w.form5->isVisible());
-    QCOMPARE(w.cell(2, 1), u"Kai"_s);
+    QCOMPARE(w.cell(2, 1), QString()); // Escape takes back what the editor was given
     QVERIFY(!QFileInfo::exists(w.scoreFile()));
+}
+
+void TestForm5::typingGoesOnAfterReturnOrEscape_data()
+{
+    QTest::addColumn<Qt::Key>("closing");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Return") << Qt::Key_Return << u"Kaisa"_s;
+    QTest::newRow("Escape") << Qt::Key_Escape << u"sa"_s;
+}
+
+void TestForm5::typingGoesOnAfterReturnOrEscape()
+{
+    QFETCH(Qt::Key, closing);
+    QFETCH(QString, name);
+    Windows w;
+    w.form5->addResult(ScoreList::Memory, u"24 Klicks!"_s);
+    // Active, as on a desktop: a closing editor hands the focus back to the grid only then.
+    QApplication::setActiveWindow(w.form5.get());
+    QVERIFY(w.form5->isActiveWindow());
+    w.type(u"Kai"_s);
+    QTest::keyClick(w.form5->focusWidget(), closing);
+    QCoreApplication::processEvents(); // Return closes the editor a moment later
+    QCOMPARE(w.form5->focusWidget(), w.form5->StringGrid1);
+    w.type(u"s"_s); // opens the editor, which takes the next key
+    w.type(u"a"_s);
+    QCOMPARE(w.cell(6, 1), name);
+    QCOMPARE(w.cell(5, 1), u"24 Klicks!"_s);
 }
 
 void TestForm5::failedLoadGivesUsableEmptyLists()
@@ -467,7 +566,8 @@ void TestForm5::failedLoadGivesUsableEmptyLists()
     QVERIFY(w.form5->isVisible());
     QCOMPARE(formStyle(w.form5.get()), FormStyle::SystemStayOnTop);
     QCOMPARE(w.cell(1, 1), u"31.12.26, 3 von 3"_s);
-    QCOMPARE(w.cell(1, 0), u"   Multiple Choice"_s);
+    QCOMPARE(w.cell(1, 0), u"Multiple Choice"_s); // written by the game, kept by the failed load
+    QCOMPARE(w.cell(0, 1), u" 1."_s);
     w.type(u"Lu"_s);
     QCOMPARE(w.cell(2, 1), u"Lu"_s);
 

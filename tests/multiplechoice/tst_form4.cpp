@@ -1,0 +1,603 @@
+// The multiple-choice window as a learner uses it: launched from the main window, clicking the
+// real pictures, the counters, the score entry, the way back and out, and pictures that fail.
+#include "app/application.h"
+#include "editor/tform1.h"
+#include "multiplechoice/choiceround.h"
+#include "multiplechoice/tform4.h"
+#include "platform/controls.h"
+#include "platform/formregistry.h"
+#include "platform/formstyle.h"
+#include "platform/picturebox.h"
+#include "platform/qtservices.h"
+#include "platform/stringgrid.h"
+#include "scores/tform5.h"
+
+#include "support/fakes.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTooFew = u"Ich benötige mindestens 3 Objekte!"_s;
+
+// Entry N's picture is filled with a colour of its own, so a place tells which entry it shows.
+QColor entryColour(int entry)
+{
+    return QColor(entry * 3, 255 - entry * 3, 90);
+}
+
+// The five windows as the program builds them, over a fresh program folder.
+struct Program
+{
+    FakeWorld world;
+    FormRegistry forms;
+    TForm1* form1 = nullptr;
+    TForm4* form4 = nullptr;
+    TForm5* form5 = nullptr;
+
+    Program()
+    {
+        form1 = application::createForms(world.services, forms, {});
+        form4 = forms.find<TForm4>(u"Form4"_s);
+        form5 = forms.find<TForm5>(u"Form5"_s);
+        form1->Edit3->setText(u"Flaggen"_s);
+        form1->show();
+    }
+    ~Program() { qDeleteAll(forms.forms()); }
+
+    void setEntry(int entry, const QString& name, bool withPicture = true)
+    {
+        const QString stored = u"Fotos\\Flaggen\\e%1.png"_s.arg(entry);
+        QDir().mkpath(world.path(u"Fotos/Flaggen"_s));
+        if (withPicture)
+            testsupport::writePicture(world.path(u"Fotos/Flaggen/e%1.png"_s.arg(entry)), 40, 30, "PNG",
+                                      entryColour(entry));
+        form1->StringGrid1->setCell(1, entry, name);
+        form1->StringGrid1->setCell(2, entry, stored);
+    }
+    void setEntries(const QList<int>& entries)
+    {
+        for (int e : entries)
+            setEntry(e, u"Land %1"_s.arg(e));
+    }
+    void launch() { QTest::mouseClick(form1->Button10, Qt::LeftButton); }
+    // Waits for the round's pictures, decoded on workers.
+    bool settle()
+    {
+        return QTest::qWaitFor([this] { return !form4->roundPending(); }, 5000);
+    }
+    // The entry a place shows, by its colour; 0 for an empty place.
+    int shownEntry(PictureBox* place) const
+    {
+        if (!place->hasPicture())
+            return 0;
+        const QColor c = place->picture().pixelColor(0, 0);
+        for (int e = 1; e <= 72; ++e)
+            if (entryColour(e) == c)
+                return e;
+        return -1;
+    }
+    std::array<int, 3> shown() const
+    {
+        return {shownEntry(form4->Image2), shownEntry(form4->Image3), shownEntry(form4->Image4)};
+    }
+    QString named() const { return form4->Textanzeiger->caption(); }
+    PictureBox* place(int item) const { return item == 0 ? form4->Image2 : item == 1 ? form4->Image3 : form4->Image4; }
+    void click(int item) { QTest::mouseClick(place(item), Qt::LeftButton); }
+    // Clicks the place whose entry is named (or one that is not) and waits for the next round.
+    bool clickChoice(bool right)
+    {
+        const auto entries = shown();
+        for (int item = 0; item < 3; ++item) {
+            if ((form1->StringGrid1->cell(1, entries[item]) == named()) == right) {
+                click(item);
+                return settle();
+            }
+        }
+        return false;
+    }
+    QString tries() const { return form4->Label1->text(); }
+    QString hits() const { return form4->Label2->text(); }
+};
+
+// One round of the scripted source: 109 shuffle partners, then the named item.
+void scriptRound(FakeRandom& random, const QList<int>& firstDraws, int named)
+{
+    for (int i = 0; i < 109; ++i)
+        random.draws.enqueue(i < firstDraws.size() ? firstDraws[i] : 0);
+    random.draws.enqueue(named);
+}
+
+void moveOver(QWidget* w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+bool isRed(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText) == QColor(Qt::red);
+}
+
+} // namespace
+
+class TestForm4 : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Layout.
+    void controlsAsDesigned();
+
+    // Rounds.
+    void exactlyThreeUsableEntries();
+    void theScriptedRoundOnTheScreen();
+    void gapsInTheExercise();
+    void twoUsableEntriesAtTheFirstShowing();
+    void fewerThanThreeAfterARound();
+
+    // Clicks.
+    void hitAndMiss_data();
+    void hitAndMiss();
+    void sameNameIsAHit();
+    void clickWhileTheNextRoundIsComing();
+
+    // Showing, back and end.
+    void showingCoversTheMainWindow();
+    void launchingAnOpenWindowOnlyRaisesIt();
+    void backAndNewShowingResetTheCounters();
+    void endClosesTheMainWindow();
+    void endAsksAboveThisWindowAndAFailedSaveKeepsBoth();
+    void hoverColours();
+
+    // Score entry.
+    void scoreEntry();
+    void scoreEntryWhileTheScoreWindowIsOpen();
+
+    // Pictures that fail.
+    void unreadablePicture();
+    void unreadablePictureLeavesTooFew();
+
+    // The real random source.
+    void namedPlaceIsUniform();
+    void everyUsableRowIsDrawn();
+};
+
+void TestForm4::controlsAsDesigned()
+{
+    Program p;
+    TForm4* f = p.form4;
+    QCOMPARE(f->windowTitle(), u"Multiple Choice"_s);
+    QCOMPARE(f->Image2->geometry(), QRect(16, 400, 310, 258));
+    QCOMPARE(f->Image3->geometry(), QRect(672, 400, 310, 258));
+    QCOMPARE(f->Image4->geometry(), QRect(344, 400, 310, 258));
+    QCOMPARE(f->Textanzeiger->geometry(), QRect(168, 216, 650, 48));
+    QCOMPARE(f->Label5->text(), u"Klicke auf, click on:"_s);
+    QCOMPARE(f->Label5->pos(), QPoint(272, 184));
+    QCOMPARE(f->Label1->pos(), QPoint(80, 8));
+    QCOMPARE(f->Label2->pos(), QPoint(208, 8));
+    QCOMPARE(f->Label6->text(), u"Score speichern"_s);
+    QCOMPARE(f->Label6->pos(), QPoint(328, 8));
+    QCOMPARE(f->Label3->text(), u"zurück"_s);
+    QCOMPARE(f->Label3->pos(), QPoint(766, 8));
+    QCOMPARE(f->Label4->text(), u"Programmende"_s);
+    QCOMPARE(f->Label4->pos(), QPoint(848, 8));
+    QCOMPARE(f->Textanzeiger->colour(), QColor(182, 233, 252));
+    QCOMPARE(f->palette().color(QPalette::Window), QColor(0, 85, 170));
+    // The background keeps its margin when the window takes the main window's size.
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(f->Image1->geometry(), f->rect().adjusted(3, 3, -3, -3));
+    QVERIFY(!f->Button1->isVisible());
+    // A name is plain text, never markup.
+    QCOMPARE(f->Textanzeiger->captionLabel()->textFormat(), Qt::PlainText);
+}
+
+void TestForm4::exactlyThreeUsableEntries()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.world.random.draws = {};
+    p.launch();
+    QVERIFY(p.settle());
+    for (int round = 0; round < 4; ++round) {
+        const auto entries = p.shown();
+        QCOMPARE(QSet<int>(entries.begin(), entries.end()), (QSet<int>{1, 2, 3}));
+        QVERIFY(QStringList({u"Land 1"_s, u"Land 2"_s, u"Land 3"_s}).contains(p.named()));
+        // Places change with the draws: partner 4 first puts 2, 3, 1 in the places.
+        scriptRound(p.world.random, {4}, round % 3);
+        p.click(0);
+        QVERIFY(p.settle());
+        QCOMPARE(p.shown(), (std::array<int, 3>{2, 3, 1}));
+        QCOMPARE(p.named(), u"Land %1"_s.arg(std::array<int, 3>{2, 3, 1}[round % 3]));
+    }
+    QVERIFY(p.world.dialogs.informations.isEmpty());
+}
+
+void TestForm4::theScriptedRoundOnTheScreen()
+{
+    Program p;
+    p.setEntries({1, 2, 3, 4, 5});
+    scriptRound(p.world.random, {4}, 2);
+    p.launch();
+    QVERIFY(p.settle());
+    // Items 0, 1, 2 of 5, 2, 3, 4, 1: left, right, middle.
+    QCOMPARE(p.shown(), (std::array<int, 3>{5, 2, 3}));
+    QCOMPARE(p.form4->choiceList(), (QList<int>{5, 2, 3, 4, 1}));
+    QCOMPARE(p.named(), u"Land 3"_s);
+    QCOMPARE(p.world.random.reseeds, 1);
+}
+
+void TestForm4::gapsInTheExercise()
+{
+    Program p;
+    p.setEntries({2, 5, 71, 72});
+    p.setEntry(3, QString());             // a picture without a name
+    p.setEntry(4, u"Ohne Bild"_s, false); // a name without a picture
+    scriptRound(p.world.random, {}, 2);
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.shown(), (std::array<int, 3>{2, 5, 71}));
+    QCOMPARE(p.named(), u"Land 71"_s);
+    // The last entry, too: partner 71 first brings 72 to the front (109, 72, 2, 3, ...).
+    scriptRound(p.world.random, {71}, 0);
+    p.click(1);
+    QVERIFY(p.settle());
+    QCOMPARE(p.shown(), (std::array<int, 3>{72, 2, 5}));
+    QCOMPARE(p.form4->choiceList(), (QList<int>{72, 2, 5, 71}));
+    QCOMPARE(p.named(), u"Land 72"_s);
+}
+
+void TestForm4::twoUsableEntriesAtTheFirstShowing()
+{
+    Program p;
+    p.setEntries({1, 2});
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.world.dialogs.informations, QStringList{kTooFew});
+    QVERIFY(p.form4->isVisible());
+    QCOMPARE(p.shown(), (std::array<int, 3>{0, 0, 0}));
+    QCOMPARE(p.named(), QString());
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
+    QCOMPARE(p.hits(), u"Treffer: 0"_s);
+    for (int item = 0; item < 3; ++item)
+        p.click(item);
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
+    QCOMPARE(p.world.dialogs.informations.size(), 1);
+}
+
+void TestForm4::fewerThanThreeAfterARound()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    const auto before = p.shown();
+    const QString name = p.named();
+    p.form1->StringGrid1->setCell(1, 3, QString()); // entry 3 loses its name
+    QVERIFY(p.clickChoice(true));
+    // The click counts; its round cannot be made and the old one stays.
+    QCOMPARE(p.tries(), u"Versuche: 1"_s);
+    QCOMPARE(p.world.dialogs.informations, QStringList{kTooFew});
+    QCOMPARE(p.shown(), before);
+    QCOMPARE(p.named(), name);
+    p.click(0);
+    QVERIFY(p.settle());
+    QCOMPARE(p.tries(), u"Versuche: 2"_s);
+    QCOMPARE(p.world.dialogs.informations.size(), 2);
+}
+
+void TestForm4::hitAndMiss_data()
+{
+    QTest::addColumn<int>("named");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QString>("hits");
+    QTest::newRow("left named, left clicked") << 0 << 0 << u"Treffer: 1"_s;
+    QTest::newRow("right named, right clicked") << 1 << 1 << u"Treffer: 1"_s;
+    QTest::newRow("middle named, middle clicked") << 2 << 2 << u"Treffer: 1"_s;
+    QTest::newRow("left named, middle clicked") << 0 << 2 << u"Treffer: 0"_s;
+    QTest::newRow("middle named, right clicked") << 2 << 1 << u"Treffer: 0"_s;
+}
+
+void TestForm4::hitAndMiss()
+{
+    QFETCH(int, named);
+    QFETCH(int, clicked);
+    QFETCH(QString, hits);
+    Program p;
+    p.setEntries({1, 2, 3, 4});
+    scriptRound(p.world.random, {}, named);
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.named(), u"Land %1"_s.arg(named + 1));
+    // The next round: partner 3 first, so 4, 2, 3 are shown.
+    scriptRound(p.world.random, {3}, 0);
+    p.click(clicked);
+    QVERIFY(p.settle());
+    QCOMPARE(p.tries(), u"Versuche: 1"_s);
+    QCOMPARE(p.hits(), hits);
+    QCOMPARE(p.shown(), (std::array<int, 3>{4, 2, 3}));
+    QCOMPARE(p.named(), u"Land 4"_s);
+    QCOMPARE(p.world.random.reseeds, 2);
+}
+
+void TestForm4::sameNameIsAHit()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.setEntry(2, u"Land 1"_s);
+    scriptRound(p.world.random, {}, 0); // "Land 1" named; entries 1 and 2 both carry it
+    p.launch();
+    QVERIFY(p.settle());
+    p.click(1);
+    QVERIFY(p.settle());
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
+    // Letter case counts.
+    p.setEntry(1, u"land 1"_s);
+    p.setEntry(2, u"Land 2"_s);
+    scriptRound(p.world.random, {}, 0);
+    p.click(0);
+    QVERIFY(p.settle());
+    QCOMPARE(p.named(), u"land 1"_s);
+    p.setEntry(1, u"Land 1"_s);
+    p.click(0);
+    QVERIFY(p.settle());
+    QCOMPARE(p.tries(), u"Versuche: 3"_s);
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
+}
+
+void TestForm4::clickWhileTheNextRoundIsComing()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    // Clicks before the pictures are on screen choose nothing.
+    p.click(0);
+    p.click(1);
+    QVERIFY(p.settle());
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
+    p.click(0);
+    p.click(0); // the second comes while the next round is being made
+    QVERIFY(p.settle());
+    QCOMPARE(p.tries(), u"Versuche: 1"_s);
+}
+
+void TestForm4::showingCoversTheMainWindow()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.form1->setGeometry(120, 90, 1010, 700);
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.form4->size(), p.form1->size());
+    QCOMPARE(p.form4->pos(), p.form1->pos());
+    QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(p.form1), FormStyle::Normal);
+    QVERIFY(p.form1->isVisible());
+}
+
+void TestForm4::launchingAnOpenWindowOnlyRaisesIt()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(p.clickChoice(true));
+    const auto entries = p.shown();
+    const int reseeds = p.world.random.reseeds;
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.world.random.reseeds, reseeds);
+    QCOMPARE(p.shown(), entries);
+    QCOMPARE(p.tries(), u"Versuche: 1"_s);
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
+}
+
+void TestForm4::backAndNewShowingResetTheCounters()
+{
+    Program p;
+    p.setEntries({1, 2, 3, 4});
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(p.clickChoice(true));
+    QVERIFY(p.clickChoice(false));
+    QCOMPARE(p.tries(), u"Versuche: 2"_s);
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
+
+    QTest::mouseClick(p.form4->Label6, Qt::LeftButton); // "Score speichern" keeps the counts
+    QCOMPARE(p.tries(), u"Versuche: 2"_s);
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
+
+    QTest::mouseClick(p.form4->Label3, Qt::LeftButton); // "zurück"
+    QVERIFY(!p.form4->isVisible());
+    QCOMPARE(formStyle(p.form4), FormStyle::Normal);
+    QCOMPARE(formStyle(p.form1), FormStyle::SystemStayOnTop);
+    QCOMPARE(p.tries(), u"Versuche: 2"_s); // kept while hidden
+
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
+    QCOMPARE(p.hits(), u"Treffer: 0"_s);
+    QVERIFY(p.clickChoice(true));
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
+}
+
+void TestForm4::endClosesTheMainWindow()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    QTest::mouseClick(p.form4->Label4, Qt::LeftButton); // "Programmende"
+    QVERIFY(!p.form1->isVisible());
+    QVERIFY(p.world.dialogs.questions.isEmpty()); // nothing unsaved
+}
+
+void TestForm4::endAsksAboveThisWindowAndAFailedSaveKeepsBoth()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    p.form1->changesSaved = false;
+    // A file where the exercises' folder belongs makes the save fail.
+    testsupport::writeBytes(p.world.path(u"Dateien"_s), "kein Ordner");
+    p.world.dialogs.answers.enqueue(true);
+    FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
+    p.world.dialogs.whileAsking = [&] { styleWhileAsked = formStyle(p.form4); };
+    QTest::mouseClick(p.form4->Label4, Qt::LeftButton);
+    QCOMPARE(p.world.dialogs.questions, QStringList{u"Änderungen speichern?"_s});
+    QCOMPARE(styleWhileAsked, FormStyle::Normal);
+    QCOMPARE(p.world.dialogs.errors.size(), 1);
+    QVERIFY(p.form1->isVisible());
+    QVERIFY(p.form4->isVisible());
+    QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
+    QVERIFY(p.clickChoice(true));
+    QCOMPARE(p.hits(), u"Treffer: 1"_s);
+}
+
+void TestForm4::hoverColours()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    const QList<ClickLabel*> labels = {p.form4->Label6, p.form4->Label3, p.form4->Label4};
+    for (ClickLabel* label : labels) {
+        QVERIFY(!isRed(label));
+        moveOver(label);
+        QVERIFY(isRed(label));
+    }
+    QVERIFY(!isRed(p.form4->Label1));
+    moveOver(p.form4->Image1);
+    for (ClickLabel* label : labels)
+        QVERIFY(!isRed(label));
+}
+
+void TestForm4::scoreEntry()
+{
+    Program p;
+    p.world.env.date = u"24.12.2016"_s;
+    p.setEntries({1, 2, 3, 4, 5});
+    p.launch();
+    QVERIFY(p.settle());
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(p.clickChoice(i < 7));
+    QCOMPARE(p.tries(), u"Versuche: 10"_s);
+    QCOMPARE(p.hits(), u"Treffer: 7"_s);
+    QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    QVERIFY(p.form5->isVisible());
+    QCOMPARE(p.form5->StringGrid1->cell(1, 1), u"24.12.2016, 7 von 10"_s);
+    const QStringList titles = {u"Multiple Choice"_s, u"Name"_s, u"Lernspiel"_s, u"Name"_s, u"Memory"_s, u"Name"_s};
+    for (int col = 1; col <= 6; ++col)
+        QCOMPARE(p.form5->StringGrid1->cell(col, 0), titles[col - 1]);
+    QCOMPARE(p.form5->StringGrid1->cell(2, 1), QString());
+    QCOMPARE(p.form5->StringGrid1->currentRow(), 1);
+    QCOMPARE(p.form5->StringGrid1->currentCol(), 2);
+}
+
+void TestForm4::scoreEntryWhileTheScoreWindowIsOpen()
+{
+    Program p;
+    p.world.env.date = u"24.12.2016"_s;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(p.clickChoice(true));
+    QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    QVERIFY(p.form5->isVisible());
+    // The game goes on beside the open score window.
+    QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
+    QVERIFY(p.clickChoice(false));
+    QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    QCOMPARE(p.form5->StringGrid1->cell(1, 1), u"24.12.2016, 1 von 2"_s);
+    QCOMPARE(p.form5->StringGrid1->cell(1, 2), u"24.12.2016, 1 von 1"_s);
+}
+
+void TestForm4::unreadablePicture()
+{
+    Program p;
+    p.setEntries({1, 3, 4});
+    p.setEntry(2, u"Kaputt"_s, false);
+    testsupport::writeBytes(p.world.path(u"Fotos/Flaggen/e2.png"_s), "no picture at all");
+    // The first draw holds entry 2 (1, 2, 3, ...); the second, without it, 1, 3, 4.
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.world.dialogs.errors.size(), 1);
+    QVERIFY(p.world.dialogs.errors[0].contains(u"e2.png"_s));
+    QCOMPARE(p.shown(), (std::array<int, 3>{1, 3, 4}));
+    QCOMPARE(p.world.random.reseeds, 2);
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
+    QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(p.clickChoice(true));
+    QCOMPARE(p.world.dialogs.errors.size(), 1); // once per showing
+    QCOMPARE(p.hits(), u"Treffer: 3"_s);
+    // A new showing tries it again.
+    QTest::mouseClick(p.form4->Label3, Qt::LeftButton);
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.world.dialogs.errors.size(), 2);
+}
+
+void TestForm4::unreadablePictureLeavesTooFew()
+{
+    Program p;
+    p.setEntries({1, 3});
+    p.setEntry(2, u"Kaputt"_s, false);
+    testsupport::writeBytes(p.world.path(u"Fotos/Flaggen/e2.png"_s), "no picture at all");
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.world.dialogs.errors.size(), 1);
+    QCOMPARE(p.world.dialogs.informations, QStringList{kTooFew});
+    QCOMPARE(p.shown(), (std::array<int, 3>{0, 0, 0}));
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
+}
+
+void TestForm4::namedPlaceIsUniform()
+{
+    QtRandom random;
+    std::array<int, 3> counts{};
+    const int rounds = 3000;
+    for (int i = 0; i < rounds; ++i)
+        ++counts[drawChoiceRound({1, 2, 3, 4, 5}, random).named];
+    double chi2 = 0;
+    for (int c : counts)
+        chi2 += (c - rounds / 3.0) * (c - rounds / 3.0) / (rounds / 3.0);
+    // Two degrees of freedom: above 27.6 in one of a million runs.
+    QVERIFY2(chi2 <= 27.6, qPrintable(u"left %1, right %2, middle %3"_s.arg(counts[0]).arg(counts[1]).arg(counts[2])));
+}
+
+void TestForm4::everyUsableRowIsDrawn()
+{
+    QtRandom random;
+    const QList<int> usable = {2, 5, 71, 72};
+    QSet<int> drawn;
+    for (int i = 0; i < 3000; ++i) {
+        const ChoiceRound round = drawChoiceRound(usable, random);
+        QCOMPARE(round.choices.size(), 4);
+        const QSet<int> three{round.choices[0], round.choices[1], round.choices[2]};
+        QCOMPARE(three.size(), 3);
+        for (int row : three) {
+            QVERIFY(usable.contains(row));
+            drawn.insert(row);
+        }
+        QVERIFY(usable.contains(round.namedRow()));
+    }
+    QCOMPARE(drawn, QSet<int>(usable.begin(), usable.end()));
+}
+
+QTEST_MAIN(TestForm4)
+#include "tst_form4.moc"
