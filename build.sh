@@ -127,7 +127,7 @@ case "$cmd" in
         secs="${1:-60}"
         mkdir -p build-fuzz/corpus
         for f in build-fuzz/tests/fuzz_*; do
-            [ -x "$f" ] || continue
+            [ -f "$f" ] && [ -x "$f" ] || continue # not the folders CMake makes beside them
             echo "== $(basename "$f") for $secs s =="
             "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus tests/fixtures/gridtext
         done
