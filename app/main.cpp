@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     sinceMain.start();
     startupprobe::stepClock() = sinceMain;
     application::startEarlyWork();
+    QtSound::chooseMediaBackend();
     QApplication app(argc, argv);
     startupprobe::step("application");
     application::setUp(app);

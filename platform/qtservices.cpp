@@ -1,19 +1,16 @@
-// Qt implementations of dialogs, sound, desktop calls, environment and random draws.
+// Qt implementations of dialogs, desktop calls, environment and random draws.
 #include "qtservices.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
 
@@ -88,58 +85,6 @@ bool QtDialogs::print(QWidget& parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, &parent);
     return dialog.exec() == QDialog::Accepted;
-}
-
-QtSound::QtSound() = default;
-QtSound::~QtSound() = default;
-
-void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure)
-{
-    Q_UNUSED(context);
-    Q_UNUSED(onFailure);
-    stop();
-    if (!m_effect) {
-        m_effect = std::make_unique<QSoundEffect>();
-        // The effect player takes plain PCM waves only; a compressed one goes to the media player.
-        QObject::connect(m_effect.get(), &QSoundEffect::statusChanged, m_effect.get(), [this] {
-            if (m_effect->status() == QSoundEffect::Error && !m_wanted.isEmpty() && m_effect->source() == m_wanted)
-                playWithMediaPlayer(m_wanted);
-        });
-    }
-    m_wanted = QUrl::fromLocalFile(localPath);
-    // Loaded afresh each time: a sound imported again under the same name must not play the old one.
-    m_effect->setSource(QUrl());
-    m_effect->setSource(m_wanted);
-    m_effect->play();
-}
-
-void QtSound::playWithMediaPlayer(const QUrl& source)
-{
-    if (!m_player) {
-        m_output = std::make_unique<QAudioOutput>();
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(m_output.get());
-    }
-    m_player->setSource(source);
-    m_player->play();
-}
-
-void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure)
-{
-    Q_UNUSED(context);
-    Q_UNUSED(onFailure);
-    stop();
-    m_wanted = QUrl::fromLocalFile(localPath);
-    playWithMediaPlayer(m_wanted);
-}
-
-void QtSound::stop()
-{
-    m_wanted.clear();
-    if (m_effect)
-        m_effect->stop();
-    if (m_player)
-        m_player->stop();
 }
 
 static void reportUnopened(const FailureReport& onFailure, const QString& what)

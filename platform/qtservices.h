@@ -1,6 +1,7 @@
 // The Qt implementations of the services the windows use.
 #pragma once
 
+#include "platform/qtsound.h"
 #include "platform/services.h"
 
 #include <QElapsedTimer>
@@ -8,10 +9,6 @@
 #include <QUrl>
 #include <memory>
 #include <random>
-
-class QAudioOutput;
-class QMediaPlayer;
-class QSoundEffect;
 
 class QtDialogs : public Dialogs
 {
@@ -23,25 +20,6 @@ public:
     QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
     QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
     bool print(QWidget& parent, QPrinter& printer) override;
-};
-
-class QtSound : public Sound
-{
-public:
-    QtSound();
-    ~QtSound() override;
-    void playWave(const QString& localPath, QObject& context, FailureReport onFailure) override;
-    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) override;
-    void stop() override;
-
-private:
-    void playWithMediaPlayer(const QUrl& source);
-
-    // Made on first use: audio set-up costs start time.
-    std::unique_ptr<QSoundEffect> m_effect;
-    std::unique_ptr<QAudioOutput> m_output; // for the media player, which plays compressed waves
-    std::unique_ptr<QMediaPlayer> m_player;
-    QUrl m_wanted; // the wave asked for and not yet stopped
 };
 
 class QtDesktop : public Desktop
