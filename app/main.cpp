@@ -3,10 +3,12 @@
 #include "app/application.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
+#include "exercise/programfolder.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -25,6 +27,11 @@ int main(int argc, char** argv)
     QtSound sound;
     QtDesktop desktop;
     QtEnvironment env;
+    // Qt's file dialog keeps its history in QtProject.conf; like everything else the program
+    // writes, it stays in the program folder instead of the home folder.
+    const QString programFolder = programfolder::folderOf(env.programFilePath());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, programFolder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programFolder);
     QtRandom random;
     QtPause pause;
     Services services{dialogs, sound, desktop, env, random, pause};

@@ -359,8 +359,8 @@ void TForm1::showEntryPicture(int row, bool clearFirst)
 {
     const QString stored = StringGrid1->cell(2, row);
     const QString local = programfolder::resolve(programFolder, stored);
-    const QFileInfo info(local);
-    if (!stored.isEmpty() && info.exists() && !info.isDir()) {
+    // A pipe or device under the name would block the start or the step to the entry for ever.
+    if (!stored.isEmpty() && programfolder::isRegularFile(local)) {
         showPictureFile(local, programfolder::isJpegExtension(stored), clearFirst);
     } else {
         Panel2->hide();

@@ -1,6 +1,8 @@
 // The picture control used by every window.
 #include "picturebox.h"
 
+#include "exercise/programfolder.h"
+
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +16,11 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 
 bool PictureBox::loadFromFile(const QString& localPath)
 {
+    // The reader would wait for ever on a pipe, or read a device without end.
+    if (!programfolder::isRegularFile(localPath)) {
+        clear();
+        return false;
+    }
     QImageReader reader(localPath);
     reader.setAutoTransform(true);
     QImage img = reader.read();
