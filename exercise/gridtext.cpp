@@ -3,9 +3,11 @@
 #include "gridtext.h"
 
 #include "grid.h"
+#include "programfolder.h"
 #include "wholefile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -336,13 +338,17 @@ QByteArray toBytes(const Grid& grid)
 
 bool readFile(Grid& grid, const QString& localPath, QString* error)
 {
-    QByteArray bytes;
-    // One byte beyond the limit is enough to know that a file is too large.
-    if (!wholefile::readReporting(localPath, &bytes, error, limits::maxFileBytes + 1))
-        return false;
     Refusal why = Refusal::None;
-    if (readFromBytes(grid, bytes, &why))
-        return true;
+    QByteArray bytes;
+    if (programfolder::isRegularFile(localPath) && QFileInfo(localPath).size() > limits::maxFileBytes) {
+        why = Refusal::FileTooLarge; // known without reading a byte
+    } else {
+        // One byte beyond the limit is enough to know that a file is too large.
+        if (!wholefile::readReporting(localPath, &bytes, error, limits::maxFileBytes + 1))
+            return false;
+        if (readFromBytes(grid, bytes, &why))
+            return true;
+    }
     if (error)
         *error = QStringLiteral("Die Datei „%1“ wird nicht geladen: %2 So groß ist keine Übungs- oder Score-Datei.")
                      .arg(QDir::toNativeSeparators(localPath), refusalText(why));

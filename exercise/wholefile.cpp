@@ -42,6 +42,7 @@ bool read(const QString& localPath, QByteArray* bytes, QString* reason, qint64 m
         } else {
             // In pieces: a small file costs no buffer of the limit's size.
             bytes->clear();
+            bytes->reserve(qBound<qint64>(0, file.size(), maxBytes));
             while (bytes->size() < maxBytes) {
                 const QByteArray piece = file.read(qMin<qint64>(maxBytes - bytes->size(), 64 * 1024));
                 if (piece.isEmpty())
