@@ -94,6 +94,7 @@ void measure(const char* reader, const Case& c, Grid& table, const std::function
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // nothing here needs to be seen
     QApplication app(argc, argv);
     application::setUp(app);
     FakeWorld world;
