@@ -13,6 +13,8 @@ cd "$ROOT"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user's exercises
 
+# libqt6multimedia6 brings Qt's ffmpeg media back end and the libraries it needs; the program uses
+# that one, so no GStreamer plug-ins are needed.
 BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontconfig-dev fonts-dejavu-core
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
@@ -137,7 +139,7 @@ case "$cmd" in
         secs="${1:-60}"
         mkdir -p build-fuzz/corpus
         for f in build-fuzz/tests/fuzz_*; do
-            [ -x "$f" ] || continue
+            [ -f "$f" ] && [ -x "$f" ] || continue # not the folders CMake makes beside them
             echo "== $(basename "$f") for $secs s =="
             "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus tests/fixtures/gridtext
         done

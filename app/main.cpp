@@ -3,12 +3,14 @@
 #include "app/application.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
+#include "exercise/programfolder.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     sinceMain.start();
     startupprobe::stepClock() = sinceMain;
     application::startEarlyWork();
+    QtSound::chooseMediaBackend();
     QApplication app(argc, argv);
     startupprobe::step("application");
     application::setUp(app);
@@ -26,6 +29,11 @@ int main(int argc, char** argv)
     QtSound sound;
     QtDesktop desktop;
     QtEnvironment env;
+    // Qt's file dialog keeps its history in QtProject.conf; like everything else the program
+    // writes, it stays in the program folder instead of the home folder.
+    const QString programFolder = programfolder::folderOf(env.programFilePath());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, programFolder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programFolder);
     QtRandom random;
     QtPause pause;
     Services services{dialogs, sound, desktop, env, random, pause};

@@ -3,7 +3,13 @@
 #include "gridtext.h"
 
 #include "grid.h"
+#include "programfolder.h"
 #include "wholefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <utility>
 
 namespace gridtext {
 
@@ -107,15 +113,20 @@ QByteArray decodeFileBytes(const QByteArray& file)
     return file;
 }
 
-QList<Record> parseRecords(const QByteArray& text)
+namespace {
+
+// One scan of the text by the quoting rules. `onField(content)` gets every field, `onRecordEnd()`
+// the end of every record; either returns false to stop the scan. The content is a view into
+// the text, or into `scratch` for a quoted field, valid only during the call: no field is kept
+// unless the caller keeps it.
+template <typename OnField, typename OnRecordEnd>
+void scanRecords(const QByteArray& text, QByteArray& scratch, OnField onField, OnRecordEnd onRecordEnd)
 {
-    QList<Record> records;
     const char* s = text.constData();
     const qsizetype n = text.size();
     if (n == 0)
-        return records;
+        return;
 
-    Record record;
     qsizetype pos = 0; // where the next field begins
     for (;;) {
         qsizetype q = pos;
@@ -124,7 +135,7 @@ QList<Record> parseRecords(const QByteArray& text)
 
         qsizetype end = n; // the separator, line end or n that ends this field
         if (q < n && s[q] == Quote) {
-            QByteArray content;
+            scratch.resize(0);
             qsizetype i = q + 1;
             bool closed = false;
             while (i < n) {
@@ -133,12 +144,12 @@ QList<Record> parseRecords(const QByteArray& text)
                     // Copy the run up to the next quote in one go.
                     const char* next = static_cast<const char*>(memchr(s + i, Quote, size_t(n - i)));
                     const qsizetype stop = next ? next - s : n;
-                    content.append(s + i, stop - i);
+                    scratch.append(s + i, stop - i);
                     i = stop;
                     continue;
                 }
                 if (i + 1 < n && s[i + 1] == Quote) {
-                    content.append(Quote);
+                    scratch.append(Quote);
                     i += 2;
                     continue;
                 }
@@ -151,25 +162,27 @@ QList<Record> parseRecords(const QByteArray& text)
                     break;
                 }
                 // A stray quote and the spaces after it are text.
-                content.append(s + i, j - i);
+                scratch.append(s + i, j - i);
                 i = j;
             }
-            record.append(content);
+            if (!onField(QByteArrayView(scratch)))
+                return;
             if (!closed) {
-                records.append(record);
-                return records;
+                onRecordEnd();
+                return;
             }
         } else {
             qsizetype e = pos;
             while (e < n && s[e] != Separator && !isLineEnd(s[e]))
                 ++e;
-            record.append(text.mid(pos, e - pos));
+            if (!onField(QByteArrayView(s + pos, e - pos)))
+                return;
             end = e;
         }
 
         if (end == n) {
-            records.append(record);
-            return records;
+            onRecordEnd();
+            return;
         }
         if (s[end] == Separator) {
             pos = end + 1; // a field begins here even at the very end of the text
@@ -178,24 +191,72 @@ QList<Record> parseRecords(const QByteArray& text)
         pos = end + 1;
         if (s[end] == Cr && pos < n && s[pos] == Lf)
             ++pos;
-        records.append(record);
-        record.clear();
-        if (pos == n)
-            return records;
+        if (!onRecordEnd() || pos == n)
+            return;
     }
 }
 
-void applyRecords(Grid& grid, const QList<Record>& records)
+} // namespace
+
+QList<Record> parseRecords(const QByteArray& text)
 {
+    QList<Record> records;
+    Record record;
+    QByteArray scratch;
+    scanRecords(
+        text, scratch,
+        [&](QByteArrayView content) {
+            record.append(content.toByteArray());
+            return true;
+        },
+        [&] {
+            records.append(std::exchange(record, Record()));
+            return true;
+        });
+    return records;
+}
+
+bool readFromBytes(Grid& grid, const QByteArray& file, Refusal* refusal)
+{
+    const auto refuse = [refusal](Refusal why) {
+        if (refusal)
+            *refusal = why;
+        return false;
+    };
+    if (file.size() > limits::maxFileBytes)
+        return refuse(Refusal::FileTooLarge);
+    const QByteArray text = decodeFileBytes(file);
+    QByteArray scratch;
+
+    // First the counts, keeping nothing: a file beyond the limits is refused before the grid
+    // changes or a cell is made. A record that is one empty field is an empty line and takes no row.
     qsizetype taken = 0;
     qsizetype maxFields = 0;
-    auto isEmptyLine = [](const Record& r) { return r.size() == 1 && r.front().isEmpty(); };
-    for (const Record& r : records) {
-        if (isEmptyLine(r))
-            continue;
-        ++taken;
-        maxFields = qMax(maxFields, r.size());
-    }
+    qsizetype fields = 0;
+    bool firstEmpty = false;
+    Refusal why = Refusal::None;
+    scanRecords(
+        text, scratch,
+        [&](QByteArrayView content) {
+            if (content.size() > limits::maxCellBytes)
+                why = Refusal::CellTooLong;
+            else if (++fields > limits::maxColumns)
+                why = Refusal::TooManyColumns;
+            if (fields == 1)
+                firstEmpty = content.isEmpty();
+            return why == Refusal::None;
+        },
+        [&] {
+            if (!(fields == 1 && firstEmpty)) {
+                maxFields = qMax(maxFields, fields);
+                if (++taken > limits::maxRows)
+                    why = Refusal::TooManyRows;
+            }
+            fields = 0;
+            return why == Refusal::None;
+        });
+    if (why != Refusal::None)
+        return refuse(why);
 
     // Sizing once to the final counts is the same as growing while reading and trimming at
     // the end: whatever falls away lies beyond the final counts either way. A grid with a
@@ -203,19 +264,46 @@ void applyRecords(Grid& grid, const QList<Record>& records)
     grid.setColCount(int(maxFields));
     grid.setRowCountTotal(int(qMax<qsizetype>(1, taken)));
 
+    // An empty first field is written only once a second field shows that the record is no
+    // empty line.
     int row = 0;
-    for (const Record& r : records) {
-        if (isEmptyLine(r))
-            continue;
-        for (int col = 0; col < r.size(); ++col)
-            grid.setCellBytes(col, row, r[col]);
-        ++row;
-    }
+    fields = 0;
+    scanRecords(
+        text, scratch,
+        [&](QByteArrayView content) {
+            if (fields == 0)
+                firstEmpty = content.isEmpty();
+            if (fields == 1 && firstEmpty)
+                grid.setCellBytes(0, row, QByteArray());
+            if (fields > 0 || !firstEmpty)
+                grid.setCellBytes(int(fields), row, content.toByteArray());
+            ++fields;
+            return true;
+        },
+        [&] {
+            if (!(fields == 1 && firstEmpty))
+                ++row;
+            fields = 0;
+            return true;
+        });
+    return true;
 }
 
-void readFromBytes(Grid& grid, const QByteArray& file)
+QString refusalText(Refusal why)
 {
-    applyRecords(grid, parseRecords(decodeFileBytes(file)));
+    switch (why) {
+    case Refusal::None:
+        break;
+    case Refusal::FileTooLarge:
+        return QStringLiteral("Sie ist größer als %1 MiB.").arg(limits::maxFileBytes / (1024 * 1024));
+    case Refusal::TooManyRows:
+        return QStringLiteral("Sie hat mehr als %1 Zeilen.").arg(limits::maxRows);
+    case Refusal::TooManyColumns:
+        return QStringLiteral("Eine Zeile hat mehr als %1 Felder.").arg(limits::maxColumns);
+    case Refusal::CellTooLong:
+        return QStringLiteral("Ein Feld ist länger als %1 KiB.").arg(limits::maxCellBytes / 1024);
+    }
+    return {};
 }
 
 QByteArray quoteField(const QByteArray& cell)
@@ -250,11 +338,21 @@ QByteArray toBytes(const Grid& grid)
 
 bool readFile(Grid& grid, const QString& localPath, QString* error)
 {
+    Refusal why = Refusal::None;
     QByteArray bytes;
-    if (!wholefile::readReporting(localPath, &bytes, error))
-        return false;
-    readFromBytes(grid, bytes);
-    return true;
+    if (programfolder::isRegularFile(localPath) && QFileInfo(localPath).size() > limits::maxFileBytes) {
+        why = Refusal::FileTooLarge; // known without reading a byte
+    } else {
+        // One byte beyond the limit is enough to know that a file is too large.
+        if (!wholefile::readReporting(localPath, &bytes, error, limits::maxFileBytes + 1))
+            return false;
+        if (readFromBytes(grid, bytes, &why))
+            return true;
+    }
+    if (error)
+        *error = QStringLiteral("Die Datei „%1“ wird nicht geladen: %2 So groß ist keine Übungs- oder Score-Datei.")
+                     .arg(QDir::toNativeSeparators(localPath), refusalText(why));
+    return false;
 }
 
 bool writeFile(const Grid& grid, const QString& localPath, QString* error)

@@ -1,7 +1,10 @@
 #include "wholefile.h"
 
+#include "programfolder.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace wholefile {
@@ -24,12 +27,29 @@ bool write(const QString& localPath, const QByteArray& bytes, QString* reason)
     return ok;
 }
 
-bool read(const QString& localPath, QByteArray* bytes, QString* reason)
+bool read(const QString& localPath, QByteArray* bytes, QString* reason, qint64 maxBytes)
 {
+    if (QFileInfo::exists(localPath) && !programfolder::isRegularFile(localPath)) {
+        if (reason)
+            *reason = QStringLiteral("Das ist keine gewöhnliche Datei.");
+        return false;
+    }
     QFile file(localPath);
     bool ok = file.open(QIODevice::ReadOnly);
     if (ok) {
-        *bytes = file.readAll();
+        if (maxBytes < 0) {
+            *bytes = file.readAll();
+        } else {
+            // In pieces: a small file costs no buffer of the limit's size.
+            bytes->clear();
+            bytes->reserve(qBound<qint64>(0, file.size(), maxBytes));
+            while (bytes->size() < maxBytes) {
+                const QByteArray piece = file.read(qMin<qint64>(maxBytes - bytes->size(), 64 * 1024));
+                if (piece.isEmpty())
+                    break;
+                bytes->append(piece);
+            }
+        }
         ok = file.error() == QFileDevice::NoError;
     }
     if (!ok && reason)
@@ -48,10 +68,10 @@ bool writeReporting(const QString& localPath, const QByteArray& bytes, QString* 
     return false;
 }
 
-bool readReporting(const QString& localPath, QByteArray* bytes, QString* error)
+bool readReporting(const QString& localPath, QByteArray* bytes, QString* error, qint64 maxBytes)
 {
     QString reason;
-    if (read(localPath, bytes, &reason))
+    if (read(localPath, bytes, &reason, maxBytes))
         return true;
     if (error)
         *error = QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")

@@ -1,12 +1,9 @@
-// Qt implementations of sound, environment, pauses and random draws.
+// Qt implementations of environment, pauses and random draws.
 #include "qtservices.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QDate>
-#include <QMediaPlayer>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
 
@@ -19,58 +16,6 @@
 #include <pwd.h>
 #include <unistd.h>
 #endif
-
-QtSound::QtSound() = default;
-QtSound::~QtSound() = default;
-
-void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure)
-{
-    Q_UNUSED(context);
-    Q_UNUSED(onFailure);
-    stop();
-    if (!m_effect) {
-        m_effect = std::make_unique<QSoundEffect>();
-        // The effect player takes plain PCM waves only; a compressed one goes to the media player.
-        QObject::connect(m_effect.get(), &QSoundEffect::statusChanged, m_effect.get(), [this] {
-            if (m_effect->status() == QSoundEffect::Error && !m_wanted.isEmpty() && m_effect->source() == m_wanted)
-                playWithMediaPlayer(m_wanted);
-        });
-    }
-    m_wanted = QUrl::fromLocalFile(localPath);
-    // Loaded afresh each time: a sound imported again under the same name must not play the old one.
-    m_effect->setSource(QUrl());
-    m_effect->setSource(m_wanted);
-    m_effect->play();
-}
-
-void QtSound::playWithMediaPlayer(const QUrl& source)
-{
-    if (!m_player) {
-        m_output = std::make_unique<QAudioOutput>();
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(m_output.get());
-    }
-    m_player->setSource(source);
-    m_player->play();
-}
-
-void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure)
-{
-    Q_UNUSED(context);
-    Q_UNUSED(onFailure);
-    stop();
-    m_wanted = QUrl::fromLocalFile(localPath);
-    playWithMediaPlayer(m_wanted);
-}
-
-void QtSound::stop()
-{
-    m_wanted.clear();
-    if (m_effect)
-        m_effect->stop();
-    if (m_player)
-        m_player->stop();
-}
 
 void QtPause::after(int ms, QObject& owner, std::function<void()> then)
 {

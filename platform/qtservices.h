@@ -1,7 +1,8 @@
-// The Qt implementations of sound, environment, pauses and random draws; the boxes and dialogs
-// are in qtdialogs.h, other programs in qtdesktop.h.
+// The Qt implementations of environment, pauses and random draws; sounds are in qtsound.h, the
+// boxes and dialogs in qtdialogs.h, other programs in qtdesktop.h.
 #pragma once
 
+#include "platform/qtsound.h"
 #include "platform/services.h"
 
 #include <QElapsedTimer>
@@ -9,29 +10,6 @@
 #include <QUrl>
 #include <memory>
 #include <random>
-
-class QAudioOutput;
-class QMediaPlayer;
-class QSoundEffect;
-
-class QtSound : public Sound
-{
-public:
-    QtSound();
-    ~QtSound() override;
-    void playWave(const QString& localPath, QObject& context, FailureReport onFailure) override;
-    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) override;
-    void stop() override;
-
-private:
-    void playWithMediaPlayer(const QUrl& source);
-
-    // Made on first use: audio set-up costs start time.
-    std::unique_ptr<QSoundEffect> m_effect;
-    std::unique_ptr<QAudioOutput> m_output; // for the media player, which plays compressed waves
-    std::unique_ptr<QMediaPlayer> m_player;
-    QUrl m_wanted; // the wave asked for and not yet stopped
-};
 
 class QtEnvironment : public Environment
 {

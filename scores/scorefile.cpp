@@ -156,12 +156,14 @@ bool makeFolders(const QString& programFolder, const QString& localPath, QString
     return ok;
 }
 
-void tableFromFileBytes(Grid& table, const QByteArray& file, quint32 seed)
+bool tableFromFileBytes(Grid& table, const QByteArray& file, quint32 seed)
 {
     Grid read;
     designTable(read);
-    gridtext::readFromBytes(read, file);
+    if (!gridtext::readFromBytes(read, file))
+        return false;
     takeRead(table, read, seed);
+    return true;
 }
 
 QByteArray fileBytesFromTable(const Grid& table, quint32 seed)

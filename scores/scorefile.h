@@ -40,13 +40,15 @@ bool composePath(const QString& programFolder, const QString& topic, const QStri
 // Creates the program folder, Scores and any folder a topic with backslashes names below it.
 bool makeFolders(const QString& programFolder, const QString& localPath, QString* error);
 
-// File bytes to the plain table and back. Any bytes give a 16 x 7 table: missing cells take the
-// design text, extra rows and columns are dropped, unreadable texts stay as they are.
-void tableFromFileBytes(Grid& table, const QByteArray& file, quint32 seed);
+// File bytes to the plain table and back. Any bytes within the reader's limits give a 16 x 7
+// table: missing cells take the design text, extra rows and columns are dropped, unreadable texts
+// stay as they are. Bytes beyond the limits give false and leave the table as it was.
+bool tableFromFileBytes(Grid& table, const QByteArray& file, quint32 seed);
 QByteArray fileBytesFromTable(const Grid& table, quint32 seed);
 
-// A missing file empties the lists and keeps the titles and place labels. A failed read reports why and leaves the
-// table as it was; a failed write reports why and leaves the old file whole.
+// A missing file empties the lists and keeps the titles and place labels. A failed or refused read
+// (a file beyond the reader's limits, a pipe) reports why and leaves the table as it was; a failed
+// write reports why and leaves the old file whole.
 bool load(Grid& table, const QString& localPath, quint32 seed, QString* error);
 bool save(const Grid& table, const QString& localPath, quint32 seed, QString* error);
 

@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +174,16 @@ void clickCell(StringGrid* grid, int col, int row, bool twice = false)
 
 } // namespace
 
+namespace {
+
+bool makeFifo(const QString& localPath)
+{
+    return QDir().mkpath(QFileInfo(localPath).absolutePath()) &&
+           mkfifo(QFile::encodeName(localPath).constData(), 0600) == 0;
+}
+
+} // namespace
+
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -190,6 +201,7 @@ private slots:
     void startWithFile_data();
     void startWithFile();
     void startWithFileKeepsItsColumns();
+    void startWithPipeAsPicture();
     void startWithBadFile_data();
     void startWithBadFile();
 
@@ -476,6 +488,18 @@ void TestForm1::startWithFileKeepsItsColumns()
     QCOMPARE(ed.cell(1, 2), u"Buche"_s);
 }
 
+// A picture path naming a pipe below the program folder must not hold up the start.
+void TestForm1::startWithPipeAsPicture()
+{
+    Editor ed;
+    QVERIFY(makeFifo(ed.world.path(u"Fotos/x/p.png"_s)));
+    QVERIFY(ed.putFile(u"Dateien\\X.ueb"_s, exerciseFile({",X,,", "1,Rohr,Fotos\\x\\p.png,"})));
+    QVERIFY(ed.createAndShow({ed.file(u"Dateien\\X.ueb"_s)}));
+    QCOMPARE(ed.form->Edit1->text(), u"Rohr"_s);
+    QVERIFY(!ed.form->Panel2->isVisible());
+    QVERIFY(!ed.form->Image2->hasPicture());
+}
+
 void TestForm1::startWithBadFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -607,6 +631,9 @@ void TestForm1::pictureOfTheEntry_data()
     QTest::newRow(".JPG in the fixed area") << u"Fotos\\Vögel\\Amsel.JPG"_s << "JPG"_ba << QSize(500, 400);
     QTest::newRow(".png in the fixed area") << u"Fotos\\Vögel\\Amsel.png"_s << "PNG"_ba << QSize(500, 400);
     QTest::newRow("missing file") << u"Fotos\\Vögel\\Fehlt.jpg"_s << QByteArray() << QSize();
+    // Read as pictures, a pipe would block for ever and a device could give endless bytes.
+    QTest::newRow("named pipe") << u"Fotos\\Vögel\\p.png"_s << "fifo"_ba << QSize();
+    QTest::newRow("device") << u"..\\..\\..\\..\\..\\..\\..\\..\\dev\\null"_s << QByteArray() << QSize();
     QTest::newRow("empty cell") << QString() << QByteArray() << QSize();
 }
 
@@ -618,7 +645,9 @@ void TestForm1::pictureOfTheEntry()
     Editor ed;
     QVERIFY(ed.createAndShow());
     TForm1& f = *ed.form;
-    if (!format.isEmpty())
+    if (format == "fifo")
+        QVERIFY(makeFifo(ed.world.path(programfolder::toLocal(cell))));
+    else if (!format.isEmpty())
         QVERIFY(ed.putPicture(cell, 160, 120, format.constData()));
     ed.setCell(2, 2, cell);
 

@@ -62,6 +62,7 @@ private slots:
     void playback();
     void linkLeadingOutsideIsNotOpened();
     void showingAnotherEntryStopsTheSound();
+    void failedSoundIsShownByTheWindow();
 };
 
 void TestSound::importCopiesAndShowsButton()
@@ -247,6 +248,21 @@ void TestSound::linkLeadingOutsideIsNotOpened()
     QVERIFY(testsupport::writeBytes(e.world.path(u"Sound/echt.mp3"_s), "klang"));
     QVERIFY(QFile::link(e.world.path(u"Sound/echt.mp3"_s), e.world.path(u"Sound/Vögel/verweis.mp3"_s)));
     QVERIFY(soundrule::mayOpenAsDocument(e.world.folder(), u"Sound\\Vögel\\verweis.mp3"_s));
+}
+
+// The sound layer finds out later that a wave cannot be played; the window says so.
+void TestSound::failedSoundIsShownByTheWindow()
+{
+    Editor e;
+    e.form.StringGrid1->setCell(3, 1, u"C:\\Sounds\\fehlt.wav"_s);
+    e.form.BitBtn3->show();
+    QTest::mouseClick(e.form.BitBtn3, Qt::LeftButton);
+    QCOMPARE(e.world.sound.played.size(), 1);
+    QVERIFY(e.world.dialogs.allMessages().isEmpty());
+    const QString reason = u"Der Ton „x.wav“ kann nicht abgespielt werden: Die Datei fehlt."_s;
+    e.world.sound.lastFailure(reason);
+    QCOMPARE(e.world.dialogs.informations, QStringList{reason});
+    QCOMPARE(e.world.dialogs.parents, QList<QWidget*>{&e.form});
 }
 
 void TestSound::showingAnotherEntryStopsTheSound()

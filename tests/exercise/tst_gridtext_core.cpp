@@ -12,6 +12,7 @@
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +147,10 @@ private slots:
     void handEditedFixtures();
     void failedReadLeavesGrid_data();
     void failedReadLeavesGrid();
+    void limits_data();
+    void limits();
+    void nonRegularFileIsRefused_data();
+    void nonRegularFileIsRefused();
     void writeReplacesFile();
     void failedWriteIntoDirectoryPath();
     void failedWriteIntoReadOnlyFolder();
@@ -519,6 +524,101 @@ void TestGridText::failedReadLeavesGrid()
     QVERIFY2(error.startsWith(u"Die Datei „"_s + QDir::toNativeSeparators(path) + u"“ konnte nicht gelesen werden: "_s),
              qPrintable(error));
     QVERIFY(error.size() > error.indexOf(u": "_s) + 2); // a reason follows
+}
+
+void TestGridText::limits_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("rows"); // of the grid read; 0 when the file is refused
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray cell64k(64 * 1024, 'x');
+    const QByteArray mib4(4 * 1024 * 1024 - 5, '\n');
+    QByteArray rows1000, rows1001, withEmptyLines;
+    for (int i = 0; i < 1000; ++i) {
+        rows1000 += QByteArray::number(i) + ",a,b,c\r\n";
+        withEmptyLines += "\r\n\r\n\n" + QByteArray::number(i) + ",a,b,c\r\n";
+    }
+    rows1001 = rows1000 + "1000,a,b,c\r\n";
+    // One line of 10 000 commas, then 10 000 lines of one letter: 30 KB asking for 10^8 cells.
+    QByteArray wide = QByteArray(10'000, ',') + "\r\n";
+    for (int i = 0; i < 10'000; ++i)
+        wide += "x\r\n";
+
+    QTest::newRow("64 columns") << QByteArray(63, ',') + "\r\n" << 1 << 64 << QString();
+    QTest::newRow("65 columns") << QByteArray(64, ',') + "\r\n" << 0 << 0 << u"Eine Zeile hat mehr als 64 Felder."_s;
+    QTest::newRow("wide first line, 10 000 rows") << wide << 0 << 0 << u"Eine Zeile hat mehr als 64 Felder."_s;
+    QTest::newRow("1000 rows") << rows1000 << 1000 << 4 << QString();
+    QTest::newRow("1001 rows") << rows1001 << 0 << 0 << u"Sie hat mehr als 1000 Zeilen."_s;
+    QTest::newRow("empty lines take no row") << withEmptyLines << 1000 << 4 << QString();
+    QTest::newRow("cell of 64 KiB") << ",\"" + cell64k + "\"\r\n" << 1 << 2 << QString();
+    QTest::newRow("cell one byte longer") << cell64k + "y,\r\n" << 0 << 0 << u"Ein Feld ist länger als 64 KiB."_s;
+    QTest::newRow("doubled quotes count once") << "\"" + QByteArray(64 * 1024, '"').replace("\"", "\"\"") + "\"\r\n"
+                                               << 1 << 1 << QString();
+    QTest::newRow("file of 4 MiB") << "a,b\r\n" + mib4 << 1 << 2 << QString();
+    QTest::newRow("file one byte larger") << "a,b\r\n\n" + mib4 << 0 << 0 << u"Sie ist größer als 4 MiB."_s;
+}
+
+// Far beyond any exercise or score file a file is refused, with the table as it was, instead
+// of a grid of gigabytes; up to the limits it reads as ever.
+void TestGridText::limits()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"groß.ueb"_s);
+    QVERIFY(writeAll(path, file));
+    Grid g;
+    prefill(g, 4, 73);
+    const Rows before = cellsOf(g);
+
+    QString error;
+    const bool read = gridtext::readFile(g, path, &error);
+    if (reason.isEmpty()) {
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(g.rowCountTotal(), rows);
+        QCOMPARE(g.colCount(), cols);
+    } else {
+        QVERIFY(!read);
+        QCOMPARE(cellsOf(g), before);
+        QCOMPARE(error, u"Die Datei „"_s + QDir::toNativeSeparators(path) + u"“ wird nicht geladen: "_s + reason +
+                            u" So groß ist keine Übungs- oder Score-Datei."_s);
+        Grid fromBytes;
+        prefill(fromBytes, 4, 73);
+        gridtext::Refusal why = gridtext::Refusal::None;
+        QVERIFY(!gridtext::readFromBytes(fromBytes, file, &why));
+        QCOMPARE(gridtext::refusalText(why), reason);
+        QCOMPARE(cellsOf(fromBytes), before);
+    }
+}
+
+void TestGridText::nonRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << u"fifo"_s;
+    QTest::newRow("device") << u"device"_s;
+}
+
+// A pipe would block the read for ever, a device could give endless bytes.
+void TestGridText::nonRegularFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = u"/dev/null"_s;
+    if (kind == u"fifo"_s) {
+        path = dir.filePath(u"p.ueb"_s);
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    }
+    Grid g;
+    prefill(g, 4, 73);
+    const Rows before = cellsOf(g);
+    QString error;
+    QVERIFY(!gridtext::readFile(g, path, &error));
+    QCOMPARE(cellsOf(g), before);
+    QCOMPARE(error, u"Die Datei „"_s + path + u"“ konnte nicht gelesen werden: Das ist keine gewöhnliche Datei."_s);
 }
 
 void TestGridText::writeReplacesFile()

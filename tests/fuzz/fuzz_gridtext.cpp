@@ -1,4 +1,5 @@
-// libFuzzer target for the grid text reader: any bytes must give a table, the counts must not
+// libFuzzer target for the grid text reader: any bytes within its limits must give a table and
+// any beyond them leave the grid as it was; the counts must not
 // depend on what the grid held, and a read grid of two or more columns must survive a
 // write/read round trip.
 #include "exercise/grid.h"
@@ -38,13 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
+    // Bytes beyond the reader's limits are refused and leave the grid as it was.
     Grid fresh;
-    gridtext::readFromBytes(fresh, bytes);
-    check(fresh.rowCountTotal() >= 1);
-    // The grid is dense; a few kilobytes of separators and line ends can ask for millions of
-    // cells, which says nothing new and only slows the search.
-    if (qint64(fresh.rowCountTotal()) * fresh.colCount() > 200'000)
+    if (!gridtext::readFromBytes(fresh, bytes)) {
+        check(fresh.rowCountTotal() == 0 && fresh.colCount() == 0);
+        Grid table(4, 73);
+        table.setCellBytes(3, 72, "old");
+        check(!gridtext::readFromBytes(table, bytes) && table.rowCountTotal() == 73 && table.colCount() == 4 &&
+              table.cellBytes(3, 72) == "old");
         return 0;
+    }
+    check(fresh.rowCountTotal() >= 1 && fresh.rowCountTotal() <= gridtext::limits::maxRows &&
+          fresh.colCount() <= gridtext::limits::maxColumns);
 
     // The exercise table as it is before a load: the read may only differ from the fresh one
     // in cells no field reached, and those keep the old text.

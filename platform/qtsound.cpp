@@ -1,0 +1,175 @@
+// Sound playback with failures reported to the window that asked, never a crash.
+#include "qtsound.h"
+
+#include "exercise/programfolder.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPluginLoader>
+
+#include <utility>
+
+namespace {
+
+const char* const backendVariable = "QT_MEDIA_BACKEND";
+const QString ffmpeg = QStringLiteral("ffmpeg");
+
+bool ffmpegPluginLoads()
+{
+    for (const QString& dir : QCoreApplication::libraryPaths()) {
+        const QDir folder(dir + QStringLiteral("/multimedia"));
+        for (const QString& name : folder.entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files)) {
+            const QString file = folder.filePath(name);
+            if (!QLibrary::isLibrary(file))
+                continue;
+            QPluginLoader loader(file);
+            const QJsonArray keys =
+                loader.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+            // Stays loaded: Qt's own plug-in lookup takes the same library.
+            if (keys.contains(ffmpeg) && loader.load())
+                return true;
+        }
+    }
+    return false;
+}
+
+QString unplayable(const QString& localPath, const QString& why)
+{
+    return QStringLiteral("Der Ton „%1“ kann nicht abgespielt werden: %2")
+        .arg(QDir::toNativeSeparators(localPath), why);
+}
+
+QString damaged()
+{
+    return QStringLiteral("Sie ist beschädigt oder keine Ton-Datei.");
+}
+
+// The player's own texts are English and technical.
+QString playerErrorText(QMediaPlayer::Error error)
+{
+    switch (error) {
+    case QMediaPlayer::FormatError:
+        return QStringLiteral("Das Programm kennt ihr Tonformat nicht.");
+    case QMediaPlayer::AccessDeniedError:
+        return QStringLiteral("Der Zugriff auf die Datei ist nicht erlaubt.");
+    case QMediaPlayer::ResourceError:
+        return damaged();
+    default:
+        return QStringLiteral("Die Wiedergabe ist fehlgeschlagen.");
+    }
+}
+
+// Why a stored path gives nothing to play, before any player reads it.
+QString notPlayableFile(const QString& localPath)
+{
+    return QFileInfo::exists(localPath) ? QStringLiteral("Das ist keine gewöhnliche Datei.")
+                                        : QStringLiteral("Die Datei fehlt.");
+}
+
+} // namespace
+
+void QtSound::chooseMediaBackend()
+{
+    if (!qEnvironmentVariableIsSet(backendVariable))
+        qputenv(backendVariable, ffmpeg.toLatin1());
+}
+
+bool QtSound::mediaPlayerAvailable()
+{
+    static const bool available = qEnvironmentVariable(backendVariable) == ffmpeg && ffmpegPluginLoads();
+    return available;
+}
+
+QtSound::QtSound() = default;
+QtSound::~QtSound() = default;
+
+void QtSound::fail(const QString& reason)
+{
+    FailureReport report = std::exchange(m_onFailure, nullptr);
+    QObject* context = m_context.data();
+    m_wanted.clear();
+    m_context.clear();
+    // Later, from the event loop: the player may be inside its own call, and the report opens
+    // a box. Qt drops the call when the context is gone by then.
+    if (report && context)
+        QMetaObject::invokeMethod(
+            context, [report = std::move(report), reason] { report(reason); }, Qt::QueuedConnection);
+}
+
+void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure)
+{
+    // Waves go through the media player as well. Qt 6.4's sound effect waits for its loading
+    // thread when a sound is replaced while it still loads, and that thread can wait for ever on a
+    // file it cannot decode: a second press on the play button would freeze the program.
+    playMedia(localPath, context, std::move(onFailure));
+}
+
+void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure)
+{
+    stop();
+    m_wantedPath = localPath;
+    m_wanted = QUrl::fromLocalFile(localPath);
+    m_context = &context;
+    m_onFailure = std::move(onFailure);
+    // A pipe or device under the name would block the reader; a missing file has nothing to play.
+    if (!programfolder::isRegularFile(localPath)) {
+        fail(unplayable(localPath, notPlayableFile(localPath)));
+        return;
+    }
+    if (!mediaPlayerAvailable()) {
+        fail(unplayable(localPath,
+                        QStringLiteral("Die Wiedergabe von Tönen ist auf diesem Rechner nicht eingerichtet.")));
+        return;
+    }
+    if (!m_player)
+        makePlayer();
+    m_player->setSource(m_wanted); // a file it cannot open is reported from here
+    if (m_wanted.isEmpty())
+        return;
+    // Qt 6.4's ffmpeg player writes into a missing audio sink when the system has no sound
+    // output, and crashes.
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull()) {
+        m_player->setSource(QUrl());
+        fail(unplayable(localPath, QStringLiteral("Dieser Rechner hat keinen Tonausgang.")));
+        return;
+    }
+    m_output->setDevice(output);
+    m_player->play();
+}
+
+void QtSound::makePlayer()
+{
+    m_output = std::make_unique<QAudioOutput>();
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(m_output.get());
+    const auto failsWanted = [this] { return !m_wanted.isEmpty() && m_player->source() == m_wanted; };
+    QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
+                     [this, failsWanted](QMediaPlayer::Error error) {
+                         if (error != QMediaPlayer::NoError && failsWanted())
+                             fail(unplayable(m_wantedPath, playerErrorText(error)));
+                     });
+    QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
+                     [this, failsWanted](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::InvalidMedia && failsWanted())
+                             fail(unplayable(m_wantedPath, damaged()));
+                     });
+}
+
+void QtSound::stop()
+{
+    // A sound that is stopped no longer reports.
+    m_wanted.clear();
+    m_onFailure = nullptr;
+    m_context.clear();
+    if (m_player)
+        m_player->stop();
+}

@@ -1,0 +1,44 @@
+// The program's own sound player: every sound through one media player, made only where its
+// back end can be made without harm.
+#pragma once
+
+#include "platform/services.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+class QtSound : public Sound
+{
+public:
+    // Qt 6.4's ffmpeg media back end, unless QT_MEDIA_BACKEND names another: it needs no
+    // plug-ins, writes no cache into the home folder, and its player can always be made, where
+    // the GStreamer one crashes on creation when its plug-ins are missing. Call before the
+    // application object exists.
+    static void chooseMediaBackend();
+    // True when a media player may be made: the chosen back end is ffmpeg and its plug-in loads.
+    static bool mediaPlayerAvailable();
+
+    QtSound();
+    ~QtSound() override;
+    void playWave(const QString& localPath, QObject& context, FailureReport onFailure) override;
+    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) override;
+    void stop() override;
+
+private:
+    void makePlayer();
+    void fail(const QString& reason);
+
+    // Made on first use: audio set-up costs start time.
+    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<QMediaPlayer> m_player;
+    // The sound asked for and not yet stopped, and where its failure goes.
+    QUrl m_wanted;
+    QString m_wantedPath;
+    QPointer<QObject> m_context;
+    FailureReport m_onFailure;
+};
