@@ -67,7 +67,7 @@ struct PictureCache::Impl
     qint64 used = 0;
     quint64 useClock = 0;
     quint64 generation = 0; // clear() makes results of decodes running then stale
-    int decodes = 0;
+    qint64 decodes = 0;
     QMutex mutex;
     QWaitCondition decoded;
     QHash<QString, Entry> entries;
@@ -189,6 +189,15 @@ PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
     return result;
 }
 
+std::optional<PictureCache::Result> PictureCache::cached(const QString& localPath, QSize box) const
+{
+    const Stamp stamp = stampOf(localPath);
+    QMutexLocker lock(&d->mutex);
+    if (const Impl::Entry* entry = d->fresh(keyOf(localPath, box), stamp))
+        return entry->result;
+    return std::nullopt;
+}
+
 void PictureCache::prefetch(const QStringList& localPaths, QSize box)
 {
     for (const QString& path : localPaths) {
@@ -227,6 +236,11 @@ PictureCache::Stats PictureCache::stats() const
 {
     QMutexLocker lock(&d->mutex);
     return {d->decodes, int(d->entries.size()), d->used, d->bound};
+}
+
+qint64 PictureCache::decodeCount() const
+{
+    return stats().decodes;
 }
 
 void PictureCache::waitForPrefetches()

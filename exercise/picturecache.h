@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class PictureCache
 {
@@ -27,6 +28,10 @@ public:
     // box means the picture's own size.
     Result picture(const QString& localPath, QSize box);
 
+    // The kept result for an unchanged file, without decoding or waiting; nothing when it must
+    // be decoded (or a prefetch of it is still running).
+    std::optional<Result> cached(const QString& localPath, QSize box) const;
+
     // Decodes in the background so that a later picture() finds it ready; a picture() of one
     // still being decoded waits for it instead of decoding it again. Returns at once.
     void prefetch(const QStringList& localPaths, QSize box);
@@ -35,12 +40,14 @@ public:
 
     struct Stats
     {
-        int decodes = 0; // files decoded since the cache was made, errors included
+        qint64 decodes = 0; // files decoded since the cache was made, errors included
         int entries = 0;
         qint64 bytes = 0; // pixel bytes kept
         qint64 bound = 0;
     };
     Stats stats() const;
+    // Stats().decodes alone, for measurements.
+    qint64 decodeCount() const;
     // Blocks until every prefetch asked for so far has finished (benchmarks, tests, the end).
     void waitForPrefetches();
 
