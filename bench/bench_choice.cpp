@@ -243,10 +243,11 @@ int main(int argc, char** argv)
         for (int i = 0; i < kColdRounds; ++i) {
             const auto rows = b.pickRows(kind);
             cache.clear();
-            const int decodes = cache.stats().decodes;
+            const qint64 decodes = cache.stats().decodes;
             cold.push_back(b.round(rows));
             if (cache.stats().decodes != decodes + 3) {
-                std::fprintf(stderr, "a cold round decoded %d pictures, not 3\n", cache.stats().decodes - decodes);
+                std::fprintf(stderr, "a cold round decoded %lld pictures, not 3\n",
+                             static_cast<long long>(cache.stats().decodes - decodes));
                 return 1;
             }
             // The same three one after another at place size, on a worker while the loop runs on.

@@ -239,7 +239,7 @@ int main(int argc, char** argv)
     for (int n = 0; n < 72; ++n) {
         moveOver(board.backwiealle); // no wait from the hover before
         cache.clear();
-        const int decodes = cache.stats().decodes;
+        const qint64 decodes = cache.stats().decodes;
         const int paints = watch.paints;
         const auto t0 = Clock::now();
         moveOver(board.panel(n + 1));

@@ -67,7 +67,7 @@ struct PictureCache::Impl
     qint64 used = 0;
     quint64 useClock = 0;
     quint64 generation = 0; // clear() makes results of decodes running then stale
-    int decodes = 0;
+    qint64 decodes = 0;
     QMutex mutex;
     QWaitCondition decoded;
     QHash<QString, Entry> entries;
@@ -191,10 +191,9 @@ PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
 
 std::optional<PictureCache::Result> PictureCache::cached(const QString& localPath, QSize box) const
 {
-    const QString key = keyOf(localPath, box);
     const Stamp stamp = stampOf(localPath);
     QMutexLocker lock(&d->mutex);
-    if (const Impl::Entry* entry = d->fresh(key, stamp))
+    if (const Impl::Entry* entry = d->fresh(keyOf(localPath, box), stamp))
         return entry->result;
     return std::nullopt;
 }

@@ -28,7 +28,8 @@ public:
     // box means the picture's own size.
     Result picture(const QString& localPath, QSize box);
 
-    // The kept result for an unchanged file, without decoding; nothing when it must be decoded.
+    // The kept result for an unchanged file, without decoding or waiting; nothing when it must
+    // be decoded (or a prefetch of it is still running).
     std::optional<Result> cached(const QString& localPath, QSize box) const;
 
     // Decodes in the background so that a later picture() finds it ready; a picture() of one
@@ -39,7 +40,7 @@ public:
 
     struct Stats
     {
-        int decodes = 0; // files decoded since the cache was made, errors included
+        qint64 decodes = 0; // files decoded since the cache was made, errors included
         int entries = 0;
         qint64 bytes = 0; // pixel bytes kept
         qint64 bound = 0;

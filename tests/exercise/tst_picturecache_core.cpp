@@ -146,6 +146,11 @@ void TestPictureCache::eachBoxHasItsOwnResult()
     QCOMPARE(cache.picture(path, {100, 100}).image.size(), QSize(100, 75));
     QCOMPARE(cache.picture(path, {200, 200}).image.size(), QSize(200, 150));
     QCOMPARE(cache.stats().decodes, 2);
+    // Asking what is kept decodes nothing.
+    QCOMPARE(cache.cached(path, {100, 100}).value().image.size(), QSize(100, 75));
+    QVERIFY(!cache.cached(path, {50, 50}).has_value());
+    QVERIFY(!cache.cached(file(u"fehlt.png"_s), {100, 100}).has_value());
+    QCOMPARE(cache.stats().decodes, 2);
 }
 
 void TestPictureCache::unreadableFilesAreReported_data()
