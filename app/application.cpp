@@ -75,7 +75,7 @@ TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& 
     startupprobe::step("Form3");
     forms.add(new TForm4(services, forms, form1->exercise()));
     startupprobe::step("Form4");
-    forms.add(new TForm5(services, forms));
+    forms.add(new TForm5(services, forms, form1->exercise()));
     startupprobe::step("Form5");
     return form1;
 }

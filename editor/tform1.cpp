@@ -395,11 +395,10 @@ void TForm1::Button11Click()
 
 void TForm1::showEntryPicture(int row, bool clearFirst)
 {
-    const QString stored = StringGrid1->cell(2, row);
-    const QString local = programfolder::resolve(programFolder, stored);
-    const QFileInfo info(local);
-    if (!stored.isEmpty() && info.exists() && !info.isDir()) {
-        showPictureFile(local, programfolder::isJpegExtension(stored), clearFirst);
+    // Only a regular file is read: a pipe or device named in an exercise would block the window.
+    if (m_exercise->hasPictureFile(row)) {
+        showPictureFile(m_exercise->pictureFile(row), programfolder::isJpegExtension(m_exercise->picturePath(row)),
+                        clearFirst);
     } else {
         Panel2->hide();
         Image2->clear();

@@ -7,6 +7,12 @@ namespace {
 enum Column { NameColumn = 1, PictureColumn = 2, SoundColumn = 3 };
 }
 
+// Row 0 holds the titles and the topic: no entry reads them.
+QString Exercise::entryCell(int column, int entry) const
+{
+    return entry >= 1 && entry <= maxEntries ? m_table.cell(column, entry) : QString();
+}
+
 Exercise::Exercise(const Grid& table, std::function<QString()> topic, std::function<QString()> programFolder)
     : m_table(table), m_topic(std::move(topic)), m_programFolder(std::move(programFolder))
 {
@@ -14,17 +20,17 @@ Exercise::Exercise(const Grid& table, std::function<QString()> topic, std::funct
 
 QString Exercise::name(int entry) const
 {
-    return m_table.cell(NameColumn, entry);
+    return entryCell(NameColumn, entry);
 }
 
 QString Exercise::picturePath(int entry) const
 {
-    return m_table.cell(PictureColumn, entry);
+    return entryCell(PictureColumn, entry);
 }
 
 QString Exercise::soundPath(int entry) const
 {
-    return m_table.cell(SoundColumn, entry);
+    return entryCell(SoundColumn, entry);
 }
 
 QString Exercise::localPath(const QString& stored) const

@@ -21,7 +21,7 @@ public:
     // The program folder, local form, with a trailing separator.
     QString programFolder() const { return m_programFolder(); }
 
-    // Entry 1..72; an entry beyond the table reads as empty.
+    // Entry 1..72; any other number, or an entry beyond the table, reads as empty.
     QString name(int entry) const;
     QString picturePath(int entry) const; // stored form
     QString soundPath(int entry) const;   // stored form
@@ -42,6 +42,8 @@ public:
     const Grid& table() const { return m_table; }
 
 private:
+    QString entryCell(int column, int entry) const;
+
     const Grid& m_table;
     std::function<QString()> m_topic;
     std::function<QString()> m_programFolder;

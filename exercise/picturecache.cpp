@@ -1,27 +1,117 @@
-// The shared picture cache.
+// The shared picture cache: decodes at the shown size, on the caller's thread or on its own
+// worker threads for prefetches, keeps results by file, box and file stamp, and drops the
+// pictures asked for least recently once the memory bound is passed.
 #include "picturecache.h"
 
 #include "exercise/programfolder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
+#include <QSet>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+namespace {
+
+// What tells an unchanged file: its size and modification time.
+struct Stamp
+{
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const QString& localPath)
+{
+    const QFileInfo info(localPath);
+    if (!info.exists())
+        return {};
+    return {info.size(), info.lastModified()};
+}
+
+QString keyOf(const QString& localPath, QSize box)
+{
+    return QStringLiteral("%1x%2:").arg(box.width()).arg(box.height()) + localPath;
+}
+
+// Prefetches decode here, never on the global pool, so that a caller that waits for one
+// from a global pool thread cannot starve it.
+QThreadPool& decodePool()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 4));
+        pool.setExpiryTimeout(5000);
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+} // namespace
 
 struct PictureCache::Impl
 {
     struct Entry
     {
-        qint64 size = -1;
-        QDateTime modified;
-        QSize box;
+        Stamp stamp;
         Result result;
+        qint64 bytes = 0;
+        quint64 lastUse = 0;
     };
     qint64 bound = 0;
     qint64 used = 0;
+    quint64 useClock = 0;
+    quint64 generation = 0; // clear() makes results of decodes running then stale
+    int decodes = 0;
     QMutex mutex;
+    QWaitCondition decoded;
     QHash<QString, Entry> entries;
+    QSet<QString> pending; // keys being decoded by a prefetch
+
+    // Under the mutex.
+    const Entry* fresh(const QString& key, const Stamp& stamp)
+    {
+        auto it = entries.find(key);
+        if (it == entries.end() || it->stamp != stamp)
+            return nullptr;
+        it->lastUse = ++useClock;
+        return &*it;
+    }
+
+    // Under the mutex. A picture larger than the whole bound is handed out but not kept.
+    void keep(const QString& key, const Stamp& stamp, const Result& result)
+    {
+        drop(key);
+        const qint64 bytes = result.image.sizeInBytes();
+        if (bytes > bound)
+            return;
+        entries.insert(key, Entry{stamp, result, bytes, ++useClock});
+        used += bytes;
+        while (used > bound) {
+            auto oldest = entries.end();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it.key() != key && (oldest == entries.end() || it->lastUse < oldest->lastUse))
+                    oldest = it;
+            if (oldest == entries.end())
+                break;
+            used -= oldest->bytes;
+            entries.erase(oldest);
+        }
+    }
+
+    void drop(const QString& key)
+    {
+        auto it = entries.find(key);
+        if (it != entries.end()) {
+            used -= it->bytes;
+            entries.erase(it);
+        }
+    }
 };
 
 PictureCache::PictureCache(qint64 byteBound) : d(std::make_shared<Impl>())
@@ -35,59 +125,94 @@ PictureCache& PictureCache::shared()
     return cache;
 }
 
+// Fitted inside the box with the proportions kept, never enlarged; an empty box keeps the size.
+static QSize fittedSize(QSize size, QSize box)
+{
+    if (!box.isValid() || box.isEmpty() || !size.isValid() ||
+        (size.width() <= box.width() && size.height() <= box.height()))
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
 {
     PictureCache::Result result;
+    const QString shown = QDir::toNativeSeparators(localPath);
+    // A folder, pipe or device is no picture, and reading a pipe would never end.
     if (!programfolder::isRegularFile(localPath)) {
-        result.error = QStringLiteral("Das Bild „%1“ wurde nicht gefunden.").arg(localPath);
+        result.error = QStringLiteral("Das Bild „%1“ wurde nicht gefunden.").arg(shown);
         return result;
     }
     QImageReader reader(localPath);
     reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (box.isValid() && size.isValid() && (size.width() > box.width() || size.height() > box.height())) {
-        size.scale(box, Qt::KeepAspectRatio);
-        reader.setScaledSize(size.expandedTo(QSize(1, 1)));
+    // The header's size is the stored one; a quarter turn shows it the other way round.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    QSize stored = reader.size();
+    if (stored.isValid()) {
+        const QSize upright = turned ? stored.transposed() : stored;
+        const QSize fitted = fittedSize(upright, box);
+        if (fitted != upright)
+            reader.setScaledSize(turned ? fitted.transposed() : fitted);
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        result.error = QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(localPath);
+        result.error = QStringLiteral("Das Bild „%1“ kann nicht gelesen werden: %2").arg(shown, reader.errorString());
         return result;
     }
-    if (box.isValid() && (image.width() > box.width() || image.height() > box.height()))
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // A format that cannot decode at a smaller size, or a header that told no size.
+    const QSize fitted = fittedSize(image.size(), box);
+    if (fitted != image.size())
+        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result.image = image;
     return result;
 }
 
 PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
 {
-    const QFileInfo info(localPath);
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
+    const QString key = keyOf(localPath, box);
+    const Stamp stamp = stampOf(localPath);
+    quint64 generation = 0;
     {
         QMutexLocker lock(&d->mutex);
-        auto it = d->entries.find(localPath);
-        if (it != d->entries.end() && it->size == size && it->modified == modified && it->box == box)
-            return it->result;
+        // A prefetch of this picture is on its way: waiting for it is cheaper than decoding twice.
+        while (d->pending.contains(key))
+            d->decoded.wait(&d->mutex);
+        if (const Impl::Entry* entry = d->fresh(key, stamp))
+            return entry->result;
+        generation = d->generation;
     }
     Result result = decodeFitted(localPath, box);
     QMutexLocker lock(&d->mutex);
-    const qint64 bytes = result.image.sizeInBytes();
-    if (d->used + bytes > d->bound) {
-        d->entries.clear();
-        d->used = 0;
-    }
-    Impl::Entry& entry = d->entries[localPath];
-    d->used += bytes - entry.result.image.sizeInBytes();
-    entry = Impl::Entry{size, modified, box, result};
+    ++d->decodes;
+    if (generation == d->generation)
+        d->keep(key, stamp, result);
     return result;
 }
 
 void PictureCache::prefetch(const QStringList& localPaths, QSize box)
 {
-    for (const QString& path : localPaths)
-        picture(path, box);
+    for (const QString& path : localPaths) {
+        const QString key = keyOf(path, box);
+        const Stamp stamp = stampOf(path);
+        quint64 generation = 0;
+        {
+            QMutexLocker lock(&d->mutex);
+            if (d->pending.contains(key) || d->fresh(key, stamp))
+                continue;
+            d->pending.insert(key);
+            generation = d->generation;
+        }
+        // The task holds the cache's state, so a cache destroyed meanwhile is no harm.
+        decodePool().start([d = d, path, box, key, stamp, generation] {
+            const Result result = decodeFitted(path, box);
+            QMutexLocker lock(&d->mutex);
+            ++d->decodes;
+            if (generation == d->generation)
+                d->keep(key, stamp, result);
+            d->pending.remove(key);
+            d->decoded.wakeAll();
+        });
+    }
 }
 
 void PictureCache::clear()
@@ -95,4 +220,18 @@ void PictureCache::clear()
     QMutexLocker lock(&d->mutex);
     d->entries.clear();
     d->used = 0;
+    ++d->generation;
+}
+
+PictureCache::Stats PictureCache::stats() const
+{
+    QMutexLocker lock(&d->mutex);
+    return {d->decodes, int(d->entries.size()), d->used, d->bound};
+}
+
+void PictureCache::waitForPrefetches()
+{
+    QMutexLocker lock(&d->mutex);
+    while (!d->pending.isEmpty())
+        d->decoded.wait(&d->mutex);
 }

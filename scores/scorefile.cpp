@@ -90,9 +90,25 @@ QString placeLabel(int place)
     return QStringLiteral("%1.").arg(place, 2, 10, QLatin1Char(' '));
 }
 
+QStringList multipleChoiceTitles()
+{
+    return {QStringLiteral("Multiple Choice"), QStringLiteral("Name"),
+            QStringLiteral("Lernspiel"),       QStringLiteral("Name"),
+            QStringLiteral("Memory"),          QStringLiteral("Name")};
+}
+
 void setEmptyLists(Grid& table)
 {
     designTable(table);
+}
+
+void clearLists(Grid& table)
+{
+    table.setColCount(colCount);
+    table.setRowCountTotal(rowCount);
+    for (int r = 1; r < rowCount; ++r)
+        for (int c = 1; c < colCount; ++c)
+            table.setCellBytes(c, r, {});
 }
 
 QString fileNameUserPart(const QString& userName)
@@ -159,7 +175,7 @@ bool load(Grid& table, const QString& localPath, quint32 seed, QString* error)
 {
     const QFileInfo info(localPath);
     if (!info.exists()) {
-        setEmptyLists(table);
+        clearLists(table);
         return true;
     }
     if (info.isDir()) {

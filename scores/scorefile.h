@@ -20,8 +20,14 @@ inline constexpr int places = rowCount - 1;
 QStringList designTitles();
 QString placeLabel(int place);
 
+// The titles that the multiple-choice game writes into row 0 before each of its results.
+QStringList multipleChoiceTitles();
+
 // The three lists emptied: 7 columns, 16 rows, design titles and place labels.
 void setEmptyLists(Grid& table);
+// The three lists emptied in a table of 7 columns and 16 rows; the titles of row 0 and the
+// labels of column 0 stay as they are.
+void clearLists(Grid& table);
 
 // The user name as it goes into the file name: separators and control characters replaced.
 QString fileNameUserPart(const QString& userName);
@@ -39,8 +45,8 @@ bool makeFolders(const QString& programFolder, const QString& localPath, QString
 void tableFromFileBytes(Grid& table, const QByteArray& file, quint32 seed);
 QByteArray fileBytesFromTable(const Grid& table, quint32 seed);
 
-// A missing file gives the empty lists. A failed read reports why and leaves the table as it
-// was; a failed write reports why and leaves the old file whole.
+// A missing file empties the lists and keeps the titles and place labels. A failed read reports why and leaves the
+// table as it was; a failed write reports why and leaves the old file whole.
 bool load(Grid& table, const QString& localPath, quint32 seed, QString* error);
 bool save(const Grid& table, const QString& localPath, quint32 seed, QString* error);
 

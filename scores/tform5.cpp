@@ -2,7 +2,7 @@
 // saves the table and returns to the main window.
 #include "tform5.h"
 
-#include "editor/tform1.h"
+#include "exercise/exercise.h"
 #include "exercise/programfolder.h"
 #include "exercise/settings.h"
 #include "platform/artwork.h"
@@ -42,8 +42,8 @@ constexpr int kRowHeight = 22;
 
 } // namespace
 
-TForm5::TForm5(Services& services, FormRegistry& forms, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms)
+TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
+    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise)
 {
     setObjectName(QStringLiteral("Form5"));
     // Minimize and maximize but no close button: "Speichern und schließen" is the way out.
@@ -111,9 +111,9 @@ void TForm5::applyGridLayout()
         StringGrid1->setColumnWidth(c, 150);
 }
 
-TForm1* TForm5::form1() const
+QWidget* TForm5::mainWindow() const
 {
-    return m_forms.find<TForm1>(QStringLiteral("Form1"));
+    return m_forms.find(QStringLiteral("Form1"));
 }
 
 void TForm5::setVisible(bool visible)
@@ -130,7 +130,7 @@ void TForm5::FormShow()
     loadScoreTable();
     // Also after a failed load: without its stay-on-top level the window would sit behind the
     // main window, and it has no close button.
-    if (TForm1* main = form1())
+    if (QWidget* main = mainWindow())
         setFormStyle(main, FormStyle::Normal);
     setFormStyle(this, FormStyle::SystemStayOnTop);
     centreOverMainWindow(); // after the new window flags, which may place the window anew
@@ -138,7 +138,7 @@ void TForm5::FormShow()
 
 void TForm5::centreOverMainWindow()
 {
-    const TForm1* main = form1();
+    const QWidget* main = mainWindow();
     if (!main)
         return;
     QRect frame = frameGeometry();
@@ -149,8 +149,7 @@ void TForm5::centreOverMainWindow()
 QString TForm5::currentScoreFile(QString* error)
 {
     programFolder = programfolder::folderOf(m_services.env.programFilePath());
-    const TForm1* main = form1();
-    const QString topic = main ? main->Edit3->text() : QString();
+    const QString topic = m_exercise.topic();
     QString userError;
     const QString user = m_services.env.userName(&userError);
     if (!userError.isEmpty()) {
@@ -171,7 +170,7 @@ bool TForm5::loadScoreTable()
     const quint32 seed = settings::load(programFolder).scrambleSeed;
     if (m_tableFile.isEmpty() || !scorefile::load(StringGrid1->grid(), m_tableFile, seed, &error)) {
         // Start from empty lists rather than another topic's: they must not be saved here.
-        scorefile::setEmptyLists(StringGrid1->grid());
+        scorefile::clearLists(StringGrid1->grid());
         m_tableFile.clear();
         m_services.dialogs.errorReport(*this, error);
         return false;
@@ -213,7 +212,7 @@ bool TForm5::saveAndClose()
         return false; // reported; the window stays open with its table
     hide();
     setFormStyle(this, FormStyle::Normal);
-    if (TForm1* main = form1()) {
+    if (QWidget* main = mainWindow()) {
         setFormStyle(main, FormStyle::SystemStayOnTop);
         main->raise();
         main->activateWindow();
@@ -247,6 +246,14 @@ void TForm5::StringGrid1DrawCell()
 void TForm5::addResult(ScoreList list, const QString& text)
 {
     const int k = list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
+    Grid& table = StringGrid1->grid();
+    if (list == ScoreList::MultipleChoice) {
+        // Before showing, so that the titles of a loaded file take their place.
+        StringGrid1->setColCount(scorefile::colCount);
+        const QStringList titles = scorefile::multipleChoiceTitles();
+        for (int c = 1; c < scorefile::colCount; ++c)
+            table.setCell(c, 0, titles.at(c - 1));
+    }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible())
@@ -254,7 +261,6 @@ void TForm5::addResult(ScoreList list, const QString& text)
     show();
     activateWindow();
 
-    Grid& table = StringGrid1->grid();
     for (int r = scorefile::places; r >= 2; --r) {
         table.setCellBytes(k, r, table.cellBytes(k, r - 1));
         table.setCellBytes(k + 1, r, table.cellBytes(k + 1, r - 1));

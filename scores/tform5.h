@@ -7,24 +7,25 @@
 
 #include <QWidget>
 
+class Exercise;
 class FormRegistry;
 class PictureBox;
 class QLabel;
 class QPushButton;
 class StringGrid;
-class TForm1;
 
 class TForm5 : public QWidget, public ResultSink
 {
     Q_OBJECT
 public:
-    TForm5(Services& services, FormRegistry& forms, QWidget* parent = nullptr);
+    TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;
 
     // What a game does with a result: shows this window (loading the table if it was hidden),
     // moves its list down one place, enters the result in place 1 and puts the cursor into the
-    // empty name cell beside it.
+    // empty name cell beside it. A multiple-choice result first writes the game's titles, which
+    // a loaded file's own titles replace.
     void addResult(ScoreList list, const QString& text) override;
 
     PictureBox* Image1;
@@ -47,7 +48,7 @@ protected:
 private:
     void buildControls();
     void applyGridLayout();
-    TForm1* form1() const;
+    QWidget* mainWindow() const;
     // The file of the current topic and user, its folders made; empty with *error on failure.
     QString currentScoreFile(QString* error);
     bool loadScoreTable();
@@ -57,6 +58,7 @@ private:
 
     Services& m_services;
     FormRegistry& m_forms;
+    const Exercise& m_exercise;
     // The file the table was last loaded from. Saving writes there even if the topic field was
     // changed meanwhile, so one topic's results never land in another topic's file.
     QString m_tableFile;

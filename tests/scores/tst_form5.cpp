@@ -40,7 +40,7 @@ struct Windows
     {
         form1 = std::make_unique<TForm1>(world.services, forms, QStringList{});
         forms.add(form1.get());
-        form5 = std::make_unique<TForm5>(world.services, forms);
+        form5 = std::make_unique<TForm5>(world.services, forms, form1->exercise());
         forms.add(form5.get());
         form1->Edit3->setText(u"Vögel"_s);
         form1->show();
@@ -128,6 +128,9 @@ private slots:
     void saveAndCloseWritesHidesAndReturns();
     void showingAgainReloadsTheFile();
     void topicWithoutFileStartsEmpty();
+    void titlesOfAResult_data();
+    void titlesOfAResult();
+    void topicWithoutFileKeepsTitlesAndLabels();
     void twoUsersTwoFiles();
     void seedComesFromTheSettings();
     void failedSaveKeepsWindowAndTable();
@@ -329,7 +332,7 @@ void TestForm5::saveAndCloseWritesHidesAndReturns()
     // The file holds the table, results scrambled; the grid stays plain.
     const QByteArray bytes = testsupport::readBytes(w.scoreFile());
     QCOMPARE(fileLines(w.scoreFile()).size(), 16);
-    QVERIFY(bytes.startsWith(",\"   Multiple Choice\",Name,Lernspiel,Name,Memory,Name\r\n\" 1.\","));
+    QVERIFY(bytes.startsWith(",\"Multiple Choice\",Name,Lernspiel,Name,Memory,Name\r\n\" 1.\","));
     const auto records = gridtext::parseRecords(bytes);
     QCOMPARE(records[1][1], scrambler::scramble("31.12.26, 7 von 9", settings::defaultScrambleSeed));
     QCOMPARE(records[1][2], scrambler::scramble("Jörg", settings::defaultScrambleSeed));
@@ -348,7 +351,7 @@ void TestForm5::showingAgainReloadsTheFile()
     QCOMPARE(w.cell(1, 1), u"01.01.27, 8 von 9"_s);
     QCOMPARE(w.cell(1, 2), u"31.12.26, 7 von 9"_s);
     QCOMPARE(w.cell(2, 2), u"Jörg"_s);
-    QCOMPARE(w.cell(1, 0), u"   Multiple Choice"_s);
+    QCOMPARE(w.cell(1, 0), u"Multiple Choice"_s);
     QCOMPARE(w.cell(0, 1), u" 1."_s);
 }
 
@@ -364,7 +367,7 @@ void TestForm5::topicWithoutFileStartsEmpty()
     w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 1 - alle richtig!"_s);
     QCOMPARE(w.cell(1, 1), QString());
     QCOMPARE(w.cell(2, 1), QString());
-    QCOMPARE(w.cell(1, 0), u"   Multiple Choice"_s);
+    QCOMPARE(w.cell(1, 0), u"Multiple Choice"_s); // the titles of the table before are kept
     QCOMPARE(w.cell(0, 15), u"15."_s);
     w.form5->Button1->click();
 
@@ -373,6 +376,73 @@ void TestForm5::topicWithoutFileStartsEmpty()
     QCOMPARE(b.cell(3, 1), u"31.12.26, S. 1 - alle richtig!"_s);
     QCOMPARE(b.cell(1, 1), QString());
     QCOMPARE(testsupport::readBytes(w.scoreFile(u"Vögel"_s)), fileA);
+}
+
+void TestForm5::titlesOfAResult_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<ScoreList>("list");
+    QTest::addColumn<QStringList>("titles");
+    const QStringList design = scorefile::designTitles();
+    const QStringList game = {u"Multiple Choice"_s, u"Name"_s, u"Lernspiel"_s, u"Name"_s, u"Memory"_s, u"Name"_s};
+    const QStringList saved = {u"MC"_s, u"Wer"_s, u"Suchen"_s, u"Wer"_s, u"Paare"_s, u"Wer"_s};
+    QTest::newRow("multiple choice, no file") << false << ScoreList::MultipleChoice << game;
+    QTest::newRow("find game, no file") << false << ScoreList::FindGame << design;
+    QTest::newRow("memory, no file") << false << ScoreList::Memory << design;
+    QTest::newRow("multiple choice, file") << true << ScoreList::MultipleChoice << saved;
+    QTest::newRow("find game, file") << true << ScoreList::FindGame << saved;
+}
+
+void TestForm5::titlesOfAResult()
+{
+    QFETCH(bool, withFile);
+    QFETCH(ScoreList, list);
+    QFETCH(QStringList, titles);
+    Windows w;
+    if (withFile) {
+        Grid stored;
+        fullLists(stored);
+        const QStringList saved = {u"MC"_s, u"Wer"_s, u"Suchen"_s, u"Wer"_s, u"Paare"_s, u"Wer"_s};
+        for (int c = 1; c <= 6; ++c)
+            stored.setCell(c, 0, saved.at(c - 1));
+        w.writeScoreFile(stored, w.scoreFile());
+    }
+    w.form5->addResult(list, u"31.12.26, 1 von 1"_s);
+    QCOMPARE(w.grid().colCount(), 7);
+    QStringList shown;
+    for (int c = 1; c <= 6; ++c) {
+        shown << w.cell(c, 0);
+        QCOMPARE(w.grid().model()->headerData(c, Qt::Horizontal).toString(), w.cell(c, 0));
+    }
+    QCOMPARE(shown, titles);
+    QCOMPARE(w.cell(0, 1), u" 1."_s);
+    const int k = list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
+    QCOMPARE(w.cell(k, 1), u"31.12.26, 1 von 1"_s);
+    QCOMPARE(w.cell(k, 2), withFile ? u"%1 1"_s.arg(k) : QString());
+    QCOMPARE(w.grid().columnWidth(1), 150); // the design widths survive the new column count
+    QVERIFY(w.world.dialogs.errors.isEmpty());
+}
+
+void TestForm5::topicWithoutFileKeepsTitlesAndLabels()
+{
+    Windows w;
+    Grid stored;
+    fullLists(stored);
+    stored.setCell(1, 0, u"MC"_s);
+    stored.setCell(0, 3, u"Dritter"_s);
+    w.writeScoreFile(stored, w.scoreFile());
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 3 - alle richtig!"_s);
+    w.form5->Button1->click();
+    QVERIFY(w.form5->isHidden());
+
+    w.form1->Edit3->setText(u"Bäume"_s);
+    w.form5->addResult(ScoreList::Memory, u"24 Klicks!"_s);
+    QCOMPARE(w.cell(1, 0), u"MC"_s);
+    QCOMPARE(w.cell(0, 3), u"Dritter"_s);
+    QCOMPARE(w.cell(0, 15), u"15."_s);
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r <= 15; ++r)
+            QCOMPARE(w.cell(c, r), c == 5 && r == 1 ? u"24 Klicks!"_s : QString());
 }
 
 void TestForm5::twoUsersTwoFiles()
@@ -467,7 +537,8 @@ void TestForm5::failedLoadGivesUsableEmptyLists()
     QVERIFY(w.form5->isVisible());
     QCOMPARE(formStyle(w.form5.get()), FormStyle::SystemStayOnTop);
     QCOMPARE(w.cell(1, 1), u"31.12.26, 3 von 3"_s);
-    QCOMPARE(w.cell(1, 0), u"   Multiple Choice"_s);
+    QCOMPARE(w.cell(1, 0), u"Multiple Choice"_s); // written by the game, kept by the failed load
+    QCOMPARE(w.cell(0, 1), u" 1."_s);
     w.type(u"Lu"_s);
     QCOMPARE(w.cell(2, 1), u"Lu"_s);
 

@@ -73,6 +73,7 @@ private slots:
     void roundTripThroughTheFile();
     void savingTwiceGivesTheSameBytes();
     void loadWithoutFileGivesEmptyLists();
+    void loadWithoutFileKeepsTitlesAndLabels();
     void loadOfAFolderFailsAndKeepsTheTable();
     void saveIntoAFolderFailsAndKeepsTheTable();
     void damagedFiles_data();
@@ -276,6 +277,27 @@ void TestScoreFile::loadWithoutFileGivesEmptyLists()
     Grid empty;
     scorefile::setEmptyLists(empty);
     QCOMPARE(cellsOf(t), cellsOf(empty));
+}
+
+void TestScoreFile::loadWithoutFileKeepsTitlesAndLabels()
+{
+    QTemporaryDir dir;
+    Grid t;
+    fillSample(t);
+    t.setCell(1, 0, u"Multiple Choice"_s);
+    t.setCell(0, 15, u"Letzter"_s);
+    t.setColCount(5); // a table cut short gets its columns back, empty
+    QString error;
+    QVERIFY(scorefile::load(t, dir.filePath(u"Vögelannascore"_s), kSeed, &error));
+    QCOMPARE(t.colCount(), scorefile::colCount);
+    QCOMPARE(t.rowCountTotal(), scorefile::rowCount);
+    QCOMPARE(t.cell(1, 0), u"Multiple Choice"_s);
+    QCOMPARE(t.cell(4, 0), u"Name"_s);
+    QCOMPARE(t.cell(0, 1), u" 1."_s);
+    QCOMPARE(t.cell(0, 15), u"Letzter"_s);
+    for (int r = 1; r < scorefile::rowCount; ++r)
+        for (int c = 1; c < scorefile::colCount; ++c)
+            QCOMPARE(t.cell(c, r), QString());
 }
 
 void TestScoreFile::loadOfAFolderFailsAndKeepsTheTable()

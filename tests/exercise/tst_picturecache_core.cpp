@@ -1,0 +1,282 @@
+// Tests of the picture cache: the fit inside the box, results kept while a file is unchanged and
+// decoded again when it changed, files that cannot be read, the memory bound, and prefetches.
+#include "exercise/picturecache.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool writePicture(const QString& path, QSize size, QColor colour, const char* format = "BMP")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, format);
+}
+
+bool setModified(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+QColor colourOf(const PictureCache::Result& r)
+{
+    return r.image.isNull() ? QColor() : r.image.pixelColor(0, 0);
+}
+
+// 40 x 30 pixels of RGB32: the bytes one cached picture of that size takes.
+constexpr qint64 kSmall = 40 * 30 * 4;
+
+} // namespace
+
+class TestPictureCache : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fitsInsideTheBox_data();
+    void fitsInsideTheBox();
+    void unchangedFileIsNotDecodedAgain();
+    void changedFileIsDecodedAgain_data();
+    void changedFileIsDecodedAgain();
+    void eachBoxHasItsOwnResult();
+    void unreadableFilesAreReported_data();
+    void unreadableFilesAreReported();
+    void missingFileThatAppearsIsRead();
+    void boundDropsTheLeastRecentlyAsked();
+    void pictureLargerThanTheBoundIsNotKept();
+    void prefetchDecodesOnceForLaterAsks();
+    void clearForgetsEverything();
+
+private:
+    QTemporaryDir m_dir;
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+};
+
+void TestPictureCache::fitsInsideTheBox_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("wide, scaled down") << "PNG"_ba << QSize(400, 300) << QSize(200, 200) << QSize(200, 150);
+    QTest::newRow("tall, scaled down") << "PNG"_ba << QSize(300, 400) << QSize(200, 200) << QSize(150, 200);
+    QTest::newRow("JPEG, scaled while decoded") << "JPG"_ba << QSize(800, 600) << QSize(310, 258) << QSize(310, 232);
+    QTest::newRow("small, never enlarged") << "PNG"_ba << QSize(100, 50) << QSize(310, 258) << QSize(100, 50);
+    QTest::newRow("exact fit") << "BMP"_ba << QSize(200, 150) << QSize(200, 150) << QSize(200, 150);
+    QTest::newRow("one side too long") << "BMP"_ba << QSize(320, 100) << QSize(310, 258) << QSize(310, 96);
+    QTest::newRow("no box, own size") << "PNG"_ba << QSize(400, 300) << QSize() << QSize(400, 300);
+    QTest::newRow("a thin line stays a pixel wide") << "PNG"_ba << QSize(1000, 1) << QSize(100, 100) << QSize(100, 1);
+}
+
+void TestPictureCache::fitsInsideTheBox()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+    QFETCH(QSize, box);
+    QFETCH(QSize, shown);
+    const QString path = file(u"fit."_s + QString::fromLatin1(format).toLower());
+    QVERIFY(writePicture(path, size, Qt::darkGreen, format.constData()));
+    PictureCache cache;
+    const PictureCache::Result r = cache.picture(path, box);
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.image.size(), shown);
+}
+
+void TestPictureCache::unchangedFileIsNotDecodedAgain()
+{
+    const QString path = file(u"same.bmp"_s);
+    QVERIFY(writePicture(path, {40, 30}, Qt::red));
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-100);
+    QVERIFY(setModified(path, stamp));
+    PictureCache cache;
+    QCOMPARE(colourOf(cache.picture(path, {100, 100})), QColor(Qt::red));
+
+    // Same size and time, other content: the kept result is the answer.
+    QVERIFY(writePicture(path, {40, 30}, Qt::blue));
+    QVERIFY(setModified(path, stamp));
+    QCOMPARE(colourOf(cache.picture(path, {100, 100})), QColor(Qt::red));
+    QCOMPARE(cache.stats().decodes, 1);
+}
+
+void TestPictureCache::changedFileIsDecodedAgain_data()
+{
+    QTest::addColumn<QSize>("newSize");
+    QTest::addColumn<int>("newerBySeconds");
+    QTest::newRow("modification time") << QSize(40, 30) << 10;
+    QTest::newRow("file size") << QSize(41, 30) << 0;
+    QTest::newRow("older time") << QSize(40, 30) << -10;
+}
+
+void TestPictureCache::changedFileIsDecodedAgain()
+{
+    QFETCH(QSize, newSize);
+    QFETCH(int, newerBySeconds);
+    const QString path = file(u"changed.bmp"_s);
+    QVERIFY(writePicture(path, {40, 30}, Qt::red));
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-100);
+    QVERIFY(setModified(path, stamp));
+    PictureCache cache;
+    QCOMPARE(colourOf(cache.picture(path, {100, 100})), QColor(Qt::red));
+
+    QVERIFY(writePicture(path, newSize, Qt::blue));
+    QVERIFY(setModified(path, stamp.addSecs(newerBySeconds)));
+    const PictureCache::Result r = cache.picture(path, {100, 100});
+    QCOMPARE(colourOf(r), QColor(Qt::blue));
+    QCOMPARE(r.image.size(), newSize);
+    QCOMPARE(cache.stats().decodes, 2);
+    QCOMPARE(cache.stats().entries, 1); // the old result is replaced, not kept beside
+    QCOMPARE(cache.stats().bytes, qint64(newSize.width()) * newSize.height() * 4);
+}
+
+void TestPictureCache::eachBoxHasItsOwnResult()
+{
+    const QString path = file(u"boxes.png"_s);
+    QVERIFY(writePicture(path, {400, 300}, Qt::red, "PNG"));
+    PictureCache cache;
+    QCOMPARE(cache.picture(path, {200, 200}).image.size(), QSize(200, 150));
+    QCOMPARE(cache.picture(path, {100, 100}).image.size(), QSize(100, 75));
+    QCOMPARE(cache.picture(path, {200, 200}).image.size(), QSize(200, 150));
+    QCOMPARE(cache.stats().decodes, 2);
+}
+
+void TestPictureCache::unreadableFilesAreReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << u"fehlt.png"_s << u"nicht gefunden"_s;
+    QTest::newRow("folder") << u"ordner.png"_s << u"nicht gefunden"_s;
+    QTest::newRow("FIFO") << u"rohr.png"_s << u"nicht gefunden"_s;
+    QTest::newRow("not a picture") << u"text.png"_s << u"kann nicht gelesen werden"_s;
+    QTest::newRow("cut short") << u"halb.png"_s << u"kann nicht gelesen werden"_s;
+    QTest::newRow("empty file") << u"leer.png"_s << u"kann nicht gelesen werden"_s;
+}
+
+void TestPictureCache::unreadableFilesAreReported()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QDir().mkpath(file(u"ordner.png"_s));
+    ::mkfifo(QFile::encodeName(file(u"rohr.png"_s)).constData(), 0600);
+    QFile text(file(u"text.png"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Dies ist kein Bild.");
+    text.close();
+    QVERIFY(writePicture(file(u"ganz.png"_s), {200, 200}, Qt::red, "PNG"));
+    QFile whole(file(u"ganz.png"_s));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile half(file(u"halb.png"_s));
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.write(whole.read(whole.size() / 2));
+    half.close();
+    QFile empty(file(u"leer.png"_s));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    PictureCache cache;
+    const PictureCache::Result r = cache.picture(file(name), {100, 100});
+    QVERIFY(r.image.isNull());
+    QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+    QVERIFY2(r.error.contains(name), qPrintable(r.error));
+}
+
+void TestPictureCache::missingFileThatAppearsIsRead()
+{
+    const QString path = file(u"spaeter.bmp"_s);
+    PictureCache cache;
+    QVERIFY(cache.picture(path, {100, 100}).image.isNull());
+    QVERIFY(writePicture(path, {40, 30}, Qt::red));
+    const PictureCache::Result r = cache.picture(path, {100, 100});
+    QCOMPARE(colourOf(r), QColor(Qt::red));
+    QVERIFY(r.error.isEmpty());
+}
+
+void TestPictureCache::boundDropsTheLeastRecentlyAsked()
+{
+    const QStringList paths = {file(u"a.bmp"_s), file(u"b.bmp"_s), file(u"c.bmp"_s)};
+    for (const QString& p : paths)
+        QVERIFY(writePicture(p, {40, 30}, Qt::red));
+    PictureCache cache(2 * kSmall + kSmall / 2); // room for two
+    cache.picture(paths[0], {});
+    cache.picture(paths[1], {});
+    cache.picture(paths[0], {}); // a is asked again: b is now the oldest
+    QCOMPARE(cache.stats().decodes, 2);
+    cache.picture(paths[2], {});
+    QCOMPARE(cache.stats().entries, 2);
+    QVERIFY(cache.stats().bytes <= cache.stats().bound);
+
+    cache.picture(paths[0], {});
+    cache.picture(paths[2], {});
+    QCOMPARE(cache.stats().decodes, 3); // a and c were kept
+    cache.picture(paths[1], {});
+    QCOMPARE(cache.stats().decodes, 4); // b was dropped
+    QVERIFY(cache.stats().bytes <= cache.stats().bound);
+}
+
+void TestPictureCache::pictureLargerThanTheBoundIsNotKept()
+{
+    const QString small = file(u"klein.bmp"_s);
+    const QString large = file(u"gross.bmp"_s);
+    QVERIFY(writePicture(small, {40, 30}, Qt::red));
+    QVERIFY(writePicture(large, {400, 300}, Qt::blue));
+    PictureCache cache(2 * kSmall);
+    cache.picture(small, {});
+    const PictureCache::Result r = cache.picture(large, {});
+    QCOMPARE(r.image.size(), QSize(400, 300)); // handed out all the same
+    QCOMPARE(cache.stats().entries, 1);        // and the small one stays
+    QCOMPARE(cache.stats().bytes, kSmall);
+    // Shown smaller, it fits.
+    QCOMPARE(cache.picture(large, {40, 40}).image.size(), QSize(40, 30));
+    QCOMPARE(cache.stats().entries, 2);
+}
+
+void TestPictureCache::prefetchDecodesOnceForLaterAsks()
+{
+    QStringList paths;
+    for (int i = 0; i < 12; ++i) {
+        paths << file(u"vorab%1.png"_s.arg(i));
+        QVERIFY(writePicture(paths.last(), {400, 300}, QColor::fromHsv(i * 30, 200, 200), "PNG"));
+    }
+    paths << file(u"fehlt.png"_s);
+    PictureCache cache;
+    cache.prefetch(paths, {100, 100});
+    // Asked for while the decodes may still run: each waits for its own, none decodes twice.
+    for (int i = 0; i < 12; ++i) {
+        const PictureCache::Result r = cache.picture(paths[i], {100, 100});
+        QCOMPARE(r.image.size(), QSize(100, 75));
+        QCOMPARE(colourOf(r).rgb(), QColor::fromHsv(i * 30, 200, 200).rgb());
+    }
+    QVERIFY(!cache.picture(paths.last(), {100, 100}).error.isEmpty());
+    cache.waitForPrefetches();
+    QCOMPARE(cache.stats().decodes, 13);
+    // A second prefetch of the same files finds them kept.
+    cache.prefetch(paths.mid(0, 12), {100, 100});
+    cache.waitForPrefetches();
+    QCOMPARE(cache.stats().decodes, 13);
+}
+
+void TestPictureCache::clearForgetsEverything()
+{
+    const QString path = file(u"weg.bmp"_s);
+    QVERIFY(writePicture(path, {40, 30}, Qt::red));
+    PictureCache cache;
+    cache.picture(path, {});
+    cache.prefetch({file(u"vorab0.png"_s)}, {});
+    cache.clear();
+    cache.waitForPrefetches();
+    QCOMPARE(cache.stats().entries, 0);
+    QCOMPARE(cache.stats().bytes, 0);
+    cache.picture(path, {});
+    QCOMPARE(cache.stats().entries, 1);
+}
+
+QTEST_GUILESS_MAIN(TestPictureCache)
+#include "tst_picturecache_core.moc"
