@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -172,6 +173,81 @@ std::optional<double> field(const QByteArray& text, const char* key)
     return words.at(at + 1).toDouble();
 }
 
+// Runs the import child `runs` times on `file`, alternating with `other` when given; the medians
+// of its time and of its rise in memory (peak after the import minus resident before it).
+struct ImportFigures
+{
+    double ms = 0;
+    double riseMiB = 0;
+    QByteArray size;
+};
+
+std::optional<ImportFigures> importMedians(const std::string& self, const QString& file, const QString& out, int runs)
+{
+    std::vector<double> ms, rise;
+    QByteArray size;
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(out);
+        rusage usage{};
+        double childMs = 0;
+        const bool ok = spawnAndWait({self, "--import", file.toStdString()}, out, &usage, &childMs);
+        QFile result(out);
+        result.open(QIODevice::ReadOnly);
+        const QByteArray text = result.readAll();
+        if (!ok || !field(text, "import_ms")) {
+            std::fprintf(stderr, "the import of %s failed: %s\n", qPrintable(file), text.constData());
+            return std::nullopt;
+        }
+        ms.push_back(*field(text, "import_ms"));
+        rise.push_back((*field(text, "import_peak_kib") - *field(text, "rss_before_kib")) / 1024.0);
+        const QList<QByteArray> words = text.simplified().split(' ');
+        size = words.value(words.indexOf("size") + 1);
+    }
+    return ImportFigures{median(ms), median(rise), size};
+}
+
+// A camera's file name against the same photo named in lower case, and a picture far beyond the
+// decode limit shown at its shown size.
+bool cameraAndLargePicture(const std::string& self, QTemporaryDir& dir)
+{
+    constexpr int runs = 5;
+    const QString out = dir.filePath(QStringLiteral("out-large.txt"));
+    const QString upper = dir.filePath(QStringLiteral("DSC01234.JPG"));
+    const QString lower = dir.filePath(QStringLiteral("dsc01234.jpg"));
+    if (!writePhotoLikeJpeg(upper, 4000, 3000, 12) || !QFile::copy(upper, lower))
+        return false;
+    std::vector<double> upperMs, lowerMs;
+    QByteArray stored;
+    for (int i = 0; i < runs; ++i) { // alternating, so that neither profits from a warmer machine
+        const auto u = importMedians(self, upper, out, 1);
+        const auto l = importMedians(self, lower, out, 1);
+        if (!u || !l)
+            return false;
+        upperMs.push_back(u->ms);
+        lowerMs.push_back(l->ms);
+        stored = u->size;
+    }
+    const double i = median(upperMs), j = median(lowerMs);
+    std::printf("rescale 12MP .JPG: import %.0f ms (.jpg %.0f ms, ratio %.2f), stored %s\n", i, j, j > 0 ? i / j : 0.0,
+                QByteArray(stored).replace('x', " x ").constData());
+
+    const int w = 9000, h = 6667; // 60 megapixels
+    const QString png = dir.filePath(QStringLiteral("panorama.png"));
+    {
+        QImageWriter writer(png, "png");
+        writer.setCompression(1); // a quick write; the decode is what is measured
+        if (!writer.write(benchsupport::photoLikeImage(w, h, 60)))
+            return false;
+    }
+    const auto shown = importMedians(self, png, out, runs);
+    if (!shown)
+        return false;
+    const double copy = double(w) * h * 4 / (1024.0 * 1024.0);
+    std::printf("rescale 60MP PNG: shown %.0f ms, rise %.1f MiB (one decoded copy %.1f MiB, ratio %.3f)\n", shown->ms,
+                shown->riseMiB, copy, shown->riseMiB / copy);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,5 +353,5 @@ int main(int argc, char** argv)
                     "peak %.0f MiB\n",
                     photos[k].label, i, median(f.rescale), v, v > 0 ? i / v : 0.0, median(f.processPeak));
     }
-    return 0;
+    return cameraAndLargePicture(self, dir) ? 0 : 1;
 }

@@ -89,7 +89,7 @@ QFont rightsFont()
 
 QColor helpBackground()
 {
-    return QColor(0xBF, 0xCD, 0xDB); // the Windows default for inactive captions
+    return QColor(0xD7, 0xE4, 0xF2); // the Windows default for the gradient of inactive captions
 }
 
 QString rightsFolder(const QString& programFolder, const QString& topic)
@@ -127,6 +127,29 @@ QByteArray rightsFileBytes(const QString& text, const QByteArray& lineBreak)
     return bytes;
 }
 
+namespace {
+
+// Windows-1252, the code page of a German Windows editor: Latin-1 except for 0x80 to 0x9F, which
+// hold quotation marks, dashes, the euro sign and a few letters. The five unused places stay the
+// control characters Windows reads them as.
+QString fromWindows1252(const QByteArray& bytes)
+{
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+} // namespace
+
 QString rightsTextFromFile(const QByteArray& bytes)
 {
     QByteArray b = bytes;
@@ -135,7 +158,7 @@ QString rightsTextFromFile(const QByteArray& bytes)
     auto decode = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decode(b);
     if (decode.hasError())
-        text = QString::fromLatin1(b);
+        text = fromWindows1252(b);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))

@@ -14,7 +14,7 @@ QString defaultRightsNotice();
 
 QFont helpFont();   // Arial, 15 pixels
 QFont rightsFont(); // Arial, 16 pixels
-// The colour of inactive window captions, behind the help text.
+// The gradient colour of inactive window captions, behind the help text.
 QColor helpBackground();
 
 // The rights text file of a topic below the program folder, in local form; with an empty topic
@@ -30,7 +30,7 @@ QByteArray systemLineBreak();
 QByteArray rightsFileBytes(const QString& text, const QByteArray& lineBreak = systemLineBreak());
 // A rights text file as the notice's text: CR LF, CR or LF end a line, a line end at the very
 // end makes no further line; a UTF-8 mark is dropped, and bytes that are not UTF-8 (an older
-// file in the Windows code page) are read as Latin-1.
+// file in the Windows code page) are read as Windows-1252.
 QString rightsTextFromFile(const QByteArray& bytes);
 
 } // namespace helptext

@@ -41,4 +41,19 @@ QRect pictureRect(QSize control, QSize page, double scale)
     return QRect(0, 0, w, h);
 }
 
+QRect fittedInside(QSize picture, const QRect& area)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return {};
+    // Compared in whole numbers: the side that limits is the one whose share is smaller.
+    const qint64 byWidth = qint64(area.width()) * picture.height();  // height * width / width
+    const qint64 byHeight = qint64(area.height()) * picture.width(); // width * height / height
+    QSize s;
+    if (byWidth <= byHeight)
+        s = QSize(area.width(), toPixels(double(area.width()) * picture.height() / picture.width()));
+    else
+        s = QSize(toPixels(double(area.height()) * picture.width() / picture.height()), area.height());
+    return QRect(area.topLeft(), s.boundedTo(area.size()).expandedTo(QSize(1, 1)));
+}
+
 } // namespace printlayout

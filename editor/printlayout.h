@@ -18,4 +18,9 @@ qint64 roundHalfEven(double value);
 // has no area.
 QRect pictureRect(QSize control, QSize page, double scale);
 
+// Where a picture of size `picture` is drawn inside the print rectangle `area`: as large as fits
+// with its proportions kept, at the area's top left corner. A picture shown in the fixed area of
+// the screen has another shape than that area.
+QRect fittedInside(QSize picture, const QRect& area);
+
 } // namespace printlayout

@@ -1,6 +1,7 @@
 // The target-size rule and the in-place rewrite of large JPEG pictures.
 #include "rescale.h"
 
+#include "exercise/programfolder.h"
 #include "exercise/wholefile.h"
 
 #include <QBuffer>
@@ -35,6 +36,12 @@ std::optional<QSize> targetSize(int width, int height)
     // An extremely wide picture would round to no height at all; one row is the least a file holds.
     targetHeight = qMax<qint64>(1, targetHeight);
     return QSize(int(target), int(targetHeight));
+}
+
+bool rescaledByName(const QString& path)
+{
+    const QString e = programfolder::extensionOf(path).toLower();
+    return e == QLatin1String(".jpg") || e == QLatin1String(".jpeg");
 }
 
 namespace {
@@ -77,15 +84,6 @@ QSize uprightSize(const QString& localPath)
     if (!stored.isValid() || stored.isEmpty())
         return {};
     return turnedByTag(reader) ? stored.transposed() : stored;
-}
-
-bool fitsFullDecode(const QString& localPath)
-{
-    QImageReader reader(localPath);
-    const QSize stored = reader.size();
-    if (!stored.isValid() || stored.isEmpty())
-        return true;
-    return decodeFits(stored, QSize(), reader.format());
 }
 
 bool writeJpeg(const QImage& picture, const QString& localPath, int quality, QString* error)

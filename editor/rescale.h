@@ -21,14 +21,14 @@ inline constexpr int rewriteQuality = 100;
 // height is scale * height rounded to a whole number (a half up); both computed exactly.
 std::optional<QSize> targetSize(int width, int height);
 
+// Whether an imported file of this name goes through the target-size rule: ".jpg" or ".jpeg" in
+// any letter case, so that camera files ("DSC01234.JPG") are made small as well. Showing and
+// printing keep their own case-sensitive test.
+bool rescaledByName(const QString& path);
+
 // The upright size of the picture in a file, read from its header and orientation tag without
 // decoding the pixels; an invalid size when the file cannot be read as a picture.
 QSize uprightSize(const QString& localPath);
-
-// False when the header of the picture in the file claims more pixels than the program decodes
-// in one piece; true otherwise, also when the file tells no size before decoding (Qt's allocation
-// limit, a global setting, is then the guard).
-bool fitsFullDecode(const QString& localPath);
 
 // Most bytes one decoded picture may take, and most pixels a picture may claim at all (the
 // decoder keeps per-pixel state for some JPEGs, whatever the output size).

@@ -3,6 +3,7 @@
 
 #include "editor/exercisesave.h"
 #include "exercise/gridtext.h"
+#include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "platform/artwork.h"
 #include "platform/formregistry.h"
@@ -25,6 +26,8 @@
 namespace {
 
 const QColor kWindowColour(69, 112, 48); // $307045
+// A JPEG is shown at its own size; beyond this no window shows more of it.
+const QSize ownSizeDisplayBound(4096, 4096);
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)
 {
@@ -352,11 +355,11 @@ FailureReport TForm1::reportHere()
 
 bool TForm1::makeFolderReporting(const QString& localFolder)
 {
-    if (QDir().mkpath(localFolder))
+    QString reason;
+    if (programfolder::makeFolder(localFolder, &reason))
         return true;
-    m_services.dialogs.errorReport(
-        *this,
-        QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(localFolder)));
+    m_services.dialogs.errorReport(*this, QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden: %2")
+                                              .arg(QDir::toNativeSeparators(localFolder), reason));
     return false;
 }
 
@@ -409,7 +412,7 @@ void TForm1::showEntryPicture(int row, bool clearFirst)
     }
 }
 
-void TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFirst)
+bool TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFirst)
 {
     if (isJpeg) {
         if (clearFirst)
@@ -420,8 +423,45 @@ void TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFi
         Image2->resize(500, 400);
     }
     Panel2->show();
-    Image2->loadFromFile(localPath);
+    // Decoded at the size shown, never whole: a large photo or a picture bomb needs no more memory
+    // than the screen shows.
+    const PictureCache::Result shown =
+        PictureCache::shared().picture(localPath, isJpeg ? ownSizeDisplayBound : QSize(500, 400));
+    if (shown.image.isNull()) {
+        Image2->clear();
+        m_shownPictureFile.clear();
+        reportUnreadablePicture(shown.error);
+    } else {
+        Image2->setPicture(shown.image);
+        m_shownPictureFile = localPath;
+        m_shownPictureKey = Image2->picture().cacheKey();
+    }
     fitPanel2();
+    return !shown.image.isNull();
+}
+
+void TForm1::reportUnreadablePicture(const QString& reason)
+{
+    if (m_pictureReportHolds > 0) {
+        if (!m_heldPictureReports.contains(reason))
+            m_heldPictureReports << reason;
+        return;
+    }
+    m_services.dialogs.information(*this, reason);
+}
+
+TForm1::PictureReportBatch::PictureReportBatch(TForm1& f) : form(f)
+{
+    ++form.m_pictureReportHolds;
+}
+
+TForm1::PictureReportBatch::~PictureReportBatch()
+{
+    if (--form.m_pictureReportHolds > 0)
+        return;
+    const QStringList held = std::exchange(form.m_heldPictureReports, {});
+    for (const QString& reason : held)
+        form.m_services.dialogs.information(form, reason);
 }
 
 void TForm1::fitPanel2()
@@ -586,6 +626,7 @@ void TForm1::Button12Click()
         StringGrid1->setColCount(4);
     for (int r = 1; r <= 72; ++r)
         g.setCell(0, r, QString::number(r));
+    const PictureReportBatch once(*this);
     BitBtn1Click();
     BitBtn2Click();
     changesSaved = false;
@@ -650,6 +691,7 @@ void TForm1::Button3Click()
         setDesignedColumnWidths();
         changesSaved = true;
     }
+    const PictureReportBatch once(*this);
     entryIndex = 1;
     Edit1->setText(StringGrid1->cell(1, 1));
     Edit2->setText(StringGrid1->cell(0, 1));

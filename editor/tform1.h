@@ -5,6 +5,7 @@
 #include "exercise/settings.h"
 #include "platform/services.h"
 
+#include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
 
@@ -133,6 +134,11 @@ private:
     // Shows a picture just copied to `stored`, rewriting a large JPEG at its target size first
     // without decoding it whole; false when the picture cannot be read.
     bool showImportedPicture(const QString& stored);
+    // The folder an import dialog opens in: the one its last choice came from in this run, at
+    // first the user's own folder for such files.
+    static QString importFolder(const QString& lastChoice, QStandardPaths::StandardLocation ownFolder);
+    QString m_lastPictureChoice;
+    QString m_lastSoundChoice;
 public slots:
     // ---- end of picture and sound import helpers ----
 
@@ -191,7 +197,24 @@ private:
     // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it
     // is loaded, as "weiter" does.
     void showEntryPicture(int row, bool clearFirst);
-    void showPictureFile(const QString& localPath, bool isJpeg, bool clearFirst);
+    // Shows a picture file decoded at the size it is shown; false, after telling the user which
+    // file it is, when it cannot be read.
+    bool showPictureFile(const QString& localPath, bool isJpeg, bool clearFirst);
+    void reportUnreadablePicture(const QString& reason);
+    // While one action shows several entries in turn (a load, a deletion), the messages about
+    // unreadable pictures wait until its end, and each is told once.
+    struct PictureReportBatch
+    {
+        explicit PictureReportBatch(TForm1& form);
+        ~PictureReportBatch();
+        TForm1& form;
+    };
+    int m_pictureReportHolds = 0;
+    QStringList m_heldPictureReports;
+    // The file of the picture shown in Image2 (while Image2 shows the picture of that key), so
+    // that printing can read it again at the printed size.
+    QString m_shownPictureFile;
+    qint64 m_shownPictureKey = 0;
     void fitPanel2();
     void updateNameField();
     // The column widths of the exercise table as designed, set at start and after every load.

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -36,6 +37,16 @@ QImage withoutAlpha(const QImage& picture)
 
 } // namespace
 
+QString TForm1::importFolder(const QString& lastChoice, QStandardPaths::StandardLocation ownFolder)
+{
+    // Never left empty: the dialog would open wherever any file dialog of the run was last.
+    const QString last = QFileInfo(lastChoice).absolutePath();
+    if (!lastChoice.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString own = QStandardPaths::writableLocation(ownFolder);
+    return QFileInfo(own).isDir() ? own : QDir::homePath();
+}
+
 bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopicMessage, const QString& what)
 {
     if (topic.isEmpty()) {
@@ -48,30 +59,21 @@ bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopic
 bool TForm1::showImportedPicture(const QString& stored)
 {
     const QString local = programfolder::resolve(programFolder, stored);
-    const bool jpeg = programfolder::isJpegExtension(stored);
-    if (jpeg) {
+    if (rescale::rescaledByName(stored)) {
         // The size comes from the header: a picture about to be rewritten is not decoded whole first.
         const QSize upright = rescale::uprightSize(local);
         const auto target = upright.isValid() ? rescale::targetSize(upright.width(), upright.height()) : std::nullopt;
         if (target) {
             QString error;
             const rescale::Failure failure = RescaleJpegFile(local, target->width(), target->height(), &error);
-            if (failure == rescale::Failure::None) {
-                showPictureFile(local, true, false);
-                return Image2->hasPicture();
-            }
             if (failure == rescale::Failure::NotWritten)
                 m_services.dialogs.errorReport(
                     *this, QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
-            // Otherwise the picture cannot be read; the display below then shows nothing.
+            // An unreadable picture is told about by the display below.
         }
     }
-    if (!rescale::fitsFullDecode(local)) {
-        Image2->clear();
-        return false;
-    }
-    showPictureFile(local, jpeg, false); // a JPEG at its own size, others in the 500 x 400 area
-    return Image2->hasPicture();
+    // A JPEG at its own size, others in the 500 x 400 area, by the name as it is shown later.
+    return showPictureFile(local, programfolder::isJpegExtension(stored), false);
 }
 
 void TForm1::Button2Click()
@@ -90,7 +92,10 @@ void TForm1::Button2Click()
     FileDialogOptions options;
     options.filters = pictureimport::pictureDialogFilters();
     options.selectedFilter = pictureimport::pictureDialogSelectedFilter;
+    options.initialFolder = importFolder(m_lastPictureChoice, QStandardPaths::PicturesLocation);
     const QString chosen = m_services.dialogs.openPicture(*this, options);
+    if (!chosen.isEmpty())
+        m_lastPictureChoice = chosen;
     const QString fileName = programfolder::fileNameOf(chosen);
     // Only a file's own name is taken; "." and ".." would name the folder instead.
     if (chosen.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {

@@ -4,6 +4,7 @@
 #include "editor/gridedit.h"
 #include "editor/printlayout.h"
 #include "exercise/gridtext.h"
+#include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "platform/picturebox.h"
 #include "platform/stringgrid.h"
@@ -45,15 +46,25 @@ void TForm1::printPicture(double scale)
     QPrinter printer(QPrinter::HighResolution);
     if (!m_services.dialogs.print(*this, printer))
         return;
-    // The control's shape on screen decides the proportions, as the user sees the picture.
+    // The control's shape on screen decides the print rectangle, as the user sees the picture;
+    // inside it the picture keeps its own proportions.
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect target = printlayout::pictureRect(Image2->size(), page.size(), scale);
+    const QRect area = printlayout::pictureRect(Image2->size(), page.size(), scale);
     QPainter painter;
     if (!painter.begin(&printer))
         return; // a print job that cannot start gives no message of the program
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!target.isEmpty())
-        painter.drawImage(target, Image2->picture());
+    if (!area.isEmpty()) {
+        // The screen shows a picture decoded at its shown size; the page gets it again from its
+        // file at the printed size, where it still reads.
+        QImage picture = Image2->picture();
+        if (!m_shownPictureFile.isEmpty() && picture.cacheKey() == m_shownPictureKey) {
+            const QImage sharper = PictureCache::shared().picture(m_shownPictureFile, area.size()).image;
+            if (!sharper.isNull())
+                picture = sharper;
+        }
+        painter.drawImage(printlayout::fittedInside(picture.size(), area), picture);
+    }
     painter.end();
 }
 

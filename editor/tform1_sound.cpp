@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -36,7 +37,10 @@ void TForm1::Button16Click()
     options.title = pictureimport::soundDialogTitle;
     options.filters = {pictureimport::soundDialogFilter};
     options.defaultSuffix = pictureimport::soundDialogSuffix;
+    options.initialFolder = importFolder(m_lastSoundChoice, QStandardPaths::MusicLocation);
     const QString chosen = m_services.dialogs.openFile(*this, options);
+    if (!chosen.isEmpty())
+        m_lastSoundChoice = chosen;
     const QString fileName = programfolder::fileNameOf(chosen);
     // Only a file's own name is taken; "." and ".." would name the folder instead.
     if (chosen.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {

@@ -148,6 +148,15 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
     // The header's size is the stored one; a quarter turn shows it the other way round.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     QSize stored = reader.size();
+    // A header may claim any size. Beyond this no photo is real, and even a decode at the shown
+    // size would read for long.
+    if (stored.isValid() && qint64(stored.width()) * stored.height() > 16384ll * 16384) {
+        result.error = QStringLiteral("Das Bild „%1“ ist mit %2 × %3 Bildpunkten zu groß zum Anzeigen.")
+                           .arg(shown)
+                           .arg(stored.width())
+                           .arg(stored.height());
+        return result;
+    }
     if (stored.isValid()) {
         const QSize upright = turned ? stored.transposed() : stored;
         const QSize fitted = fittedSize(upright, box);

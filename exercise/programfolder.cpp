@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 #ifndef Q_OS_WIN
 #include <QFile>
 #include <sys/stat.h>
@@ -79,6 +81,42 @@ QString extensionOf(const QString& path)
     const QString name = fileNameOf(path);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+bool makeFolder(const QString& localFolder, QString* reason)
+{
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    // The missing levels from the innermost existing folder on, made one by one so that the
+    // system's own reason of the level that fails can be told.
+    QStringList missing;
+    QFileInfo at(QDir::cleanPath(QFileInfo(localFolder).absoluteFilePath()));
+    while (!at.exists() && !at.isRoot() && !at.isSymLink()) {
+        missing.prepend(at.absoluteFilePath());
+        const QString parent = at.absolutePath();
+        if (parent == at.absoluteFilePath())
+            break;
+        at = QFileInfo(parent);
+    }
+    if (at.exists() && !at.isDir())
+        return fail(QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(QDir::toNativeSeparators(at.filePath())));
+    if (at.isSymLink() && !at.exists())
+        return fail(QStringLiteral("„%1“ ist ein Verweis ins Leere.").arg(QDir::toNativeSeparators(at.filePath())));
+    for (const QString& level : std::as_const(missing)) {
+#ifdef Q_OS_WIN
+        if (!QDir().mkdir(level) && !QFileInfo(level).isDir())
+            return fail(QStringLiteral("Das System verweigert das Anlegen."));
+#else
+        if (::mkdir(QFile::encodeName(level).constData(), 0777) != 0 && errno != EEXIST)
+            return fail(qt_error_string(errno));
+#endif
+        if (!QFileInfo(level).isDir())
+            return fail(QStringLiteral("„%1“ ist kein Ordner.").arg(QDir::toNativeSeparators(level)));
+    }
+    return true;
 }
 
 bool isJpegExtension(const QString& path)

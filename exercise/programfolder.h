@@ -23,6 +23,10 @@ QString localPath(const QString& programFolder, const QString& stored);
 // device or socket counts as missing: reading one could block for ever, and none is a picture.
 bool isRegularFile(const QString& localPath);
 
+// Makes a local folder with its missing parents. On failure false, with the system's reason in
+// *reason (German where the system speaks it), for the message that names the folder.
+bool makeFolder(const QString& localFolder, QString* reason);
+
 // True when a stored relative path (or a topic, or a file name) cannot lead outside the folder it
 // is put below: no ".." part, not absolute, no drive letter, no leading separator.
 bool staysInside(const QString& storedRelative);

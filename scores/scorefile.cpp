@@ -148,11 +148,13 @@ bool makeFolders(const QString& programFolder, const QString& localPath, QString
 {
     const QString folder = QFileInfo(localPath).absolutePath();
     const QString scores = scoresFolderOf(programFolder);
-    QDir dir;
-    const bool ok = dir.mkpath(programFolder) && (QFileInfo(scores).isDir() || dir.mkdir(scores)) && dir.mkpath(folder);
+    // The program folder exists once the first step has run, so the second makes one level.
+    QString reason;
+    const bool ok = programfolder::makeFolder(programFolder, &reason) && programfolder::makeFolder(scores, &reason) &&
+                    programfolder::makeFolder(folder, &reason);
     if (!ok && error)
-        *error = QStringLiteral("Der Ordner „%1“ für die Scores konnte nicht angelegt werden.")
-                     .arg(QDir::toNativeSeparators(folder));
+        *error = QStringLiteral("Der Ordner „%1“ für die Scores konnte nicht angelegt werden: %2")
+                     .arg(QDir::toNativeSeparators(folder), reason);
     return ok;
 }
 

@@ -100,6 +100,7 @@ void TForm5::FormCreate()
     StringGrid1->setFixedCols(1);
     scorefile::setEmptyLists(StringGrid1->grid());
     applyGridLayout();
+    m_scrambleSeed = settings::load(programfolder::folderOf(m_services.env.programFilePath())).scrambleSeed;
 }
 
 void TForm5::applyGridLayout()
@@ -169,8 +170,7 @@ bool TForm5::loadScoreTable()
 {
     QString error;
     m_tableFile = currentScoreFile(&error);
-    const quint32 seed = settings::load(programFolder).scrambleSeed;
-    if (m_tableFile.isEmpty() || !scorefile::load(StringGrid1->grid(), m_tableFile, seed, &error)) {
+    if (m_tableFile.isEmpty() || !scorefile::load(StringGrid1->grid(), m_tableFile, m_scrambleSeed, &error)) {
         // Start from empty lists rather than another topic's: they must not be saved here.
         scorefile::clearLists(StringGrid1->grid());
         m_tableFile.clear();
@@ -199,8 +199,7 @@ bool TForm5::saveScoreTable()
         if (!scorefile::makeFolders(programFolder, path, &error))
             path.clear();
     }
-    if (path.isEmpty() ||
-        !scorefile::save(StringGrid1->grid(), path, settings::load(programFolder).scrambleSeed, &error)) {
+    if (path.isEmpty() || !scorefile::save(StringGrid1->grid(), path, m_scrambleSeed, &error)) {
         m_services.dialogs.errorReport(*this, error);
         return false;
     }

@@ -62,4 +62,6 @@ private:
     // The file the table was last loaded from. Saving writes there even if the topic field was
     // changed meanwhile, so one topic's results never land in another topic's file.
     QString m_tableFile;
+    // Read once at creation: a seed edited during the run must not save a table loaded with another.
+    quint32 m_scrambleSeed = 0;
 };

@@ -113,7 +113,7 @@ void TestInfo::helpTextLooksAsDesigned()
     QVERIFY(help->isReadOnly());
     QCOMPARE(help->font().family(), u"Arial"_s);
     QCOMPARE(help->font().pixelSize(), 15);
-    QCOMPARE(help->palette().color(QPalette::Base), helptext::helpBackground());
+    QCOMPARE(help->palette().color(QPalette::Base), QColor(0xD7, 0xE4, 0xF2)); // gradient inactive caption
     QCOMPARE(e.form->Memo2->font().family(), u"Arial"_s);
     QCOMPARE(e.form->Memo2->font().pixelSize(), 16);
     QVERIFY(!e.form->Memo2->isReadOnly());
@@ -267,6 +267,12 @@ void TestInfo::rightsFileText_data()
     QTest::newRow("empty lines kept") << "\nEiche\n\n\n"_ba << u"\nEiche\n\n"_s;
     QTest::newRow("utf-8 mark dropped") << "\xEF\xBB\xBFVögel\n"_ba << u"Vögel"_s;
     QTest::newRow("windows code page") << "V\xF6gel\n"_ba << u"Vögel"_s;
+    // What a Windows editor writes beyond Latin-1: quotation marks, dashes, the euro sign.
+    QTest::newRow("windows punctuation") << "\x84"
+                                            "Eiche\x93 \x96 5 \x80\x85 \x91ja\x92\x97\x99\n"_ba
+                                         << u"„Eiche“ – 5 €… ‘ja’—™"_s;
+    QTest::newRow("windows letters") << "\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83\n"_ba << u"ŠšŽžŒœŸƒ"_s;
+    QTest::newRow("unused windows places") << "a\x81\x8D\x8F\x90\x9D\n"_ba << u"a\u0081\u008D\u008F\u0090\u009D"_s;
 }
 
 void TestInfo::rightsFileText()

@@ -97,6 +97,10 @@ private slots:
     void failedCopy();
     void damagedFiles_data();
     void damagedFiles();
+    void picturesBeyondTheDecodeLimit_data();
+    void picturesBeyondTheDecodeLimit();
+    void folderMessageSaysWhy_data();
+    void folderMessageSaysWhy();
     void clipboardPicture_data();
     void clipboardPicture();
     void emptyClipboardStoresNothing();
@@ -153,7 +157,11 @@ void TestPictureImport::importedPictures_data()
     QTest::newRow("small JPEG") << u"klein.jpg"_s << jpeg(480, 320) << QSize() << QSize(480, 320) << true;
     QTest::newRow("not wide") << u"hoch.jpg"_s << jpeg(640, 600) << QSize(300, 281) << QSize(300, 281) << true;
     QTest::newRow("narrow .jpeg") << u"schmal.jpeg"_s << jpeg(400, 800) << QSize(300, 600) << QSize(300, 600) << true;
-    QTest::newRow("JPG in capitals") << u"foto.JPG"_s << jpeg(1024, 768) << QSize() << QSize(500, 400) << false;
+    // Camera files: made small like any JPEG, and shown like other formats by their name.
+    QTest::newRow("JPG in capitals") << u"foto.JPG"_s << jpeg(1024, 768) << QSize(500, 375) << QSize(500, 400) << false;
+    QTest::newRow("JPEG in capitals") << u"FOTO.JPEG"_s << jpeg(400, 800) << QSize(300, 600) << QSize(500, 400)
+                                      << false;
+    QTest::newRow("Jpg mixed, small") << u"foto.Jpg"_s << jpeg(480, 320) << QSize() << QSize(500, 400) << false;
     QTest::newRow(".jpe") << u"foto.jpe"_s << jpeg(1024, 768) << QSize() << QSize(500, 400) << false;
     QTest::newRow("PNG") << u"bild.png"_s << encode(marked(1024, 768), "PNG") << QSize() << QSize(500, 400) << false;
     QTest::newRow("small GIF") << u"bild.gif"_s << gif(120, 80) << QSize() << QSize(500, 400) << false;
@@ -385,7 +393,16 @@ void TestPictureImport::damagedFiles()
     getrusage(RUSAGE_SELF, &end);
 
     QVERIFY2(end.ru_maxrss - start.ru_maxrss < 64 * 1024, "the peak memory grew by more than 64 MiB");
-    QVERIFY2(e.world.dialogs.allMessages().isEmpty(), qPrintable(e.world.dialogs.allMessages().join(u'\n')));
+    // A picture that cannot be read is told about once, naming the file; the copy stays.
+    const QStringList messages = e.world.dialogs.allMessages();
+    if (readable) {
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    } else {
+        QCOMPARE(e.world.dialogs.informations.size(), 1);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.constFirst().contains(name) && messages.constFirst().contains(u"Bild"_s),
+                 qPrintable(messages.constFirst()));
+    }
     // The copy is made whatever its content.
     if (stored.isValid())
         QCOMPARE(storedSize(e.photo(name)), stored);
@@ -396,6 +413,70 @@ void TestPictureImport::damagedFiles()
     // Nothing stored before is lost.
     QCOMPARE(e.cell(1), u"Fotos\\Bäume\\alt.jpg"_s);
     QCOMPARE(readFile(e.photo(u"alt.jpg"_s)), before);
+}
+
+// The decode limit refuses a whole decode of these pictures, as the program's limit refuses one of
+// a large photo; decoded at the size shown they appear, and a large JPEG is made small.
+void TestPictureImport::picturesBeyondTheDecodeLimit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("stored"); // invalid: copied unchanged
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("PNG") << u"gross.png"_s << encode(marked(1600, 1200), "PNG") << QSize() << QSize(500, 375);
+    QTest::newRow("camera JPG") << u"DSC0001.JPG"_s << jpeg(2000, 1500) << QSize(500, 375) << QSize(500, 375);
+    QTest::newRow("jpg") << u"gross.jpg"_s << jpeg(2000, 1500) << QSize(500, 375) << QSize(500, 375);
+    QTest::newRow("jpe") << u"gross.jpe"_s << jpeg(2000, 1500) << QSize() << QSize(500, 375);
+}
+
+void TestPictureImport::picturesBeyondTheDecodeLimit()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, picture);
+    struct Limit
+    {
+        int old = QImageReader::allocationLimit();
+        Limit() { QImageReader::setAllocationLimit(2); } // MiB: less than one whole decode
+        ~Limit() { QImageReader::setAllocationLimit(old); }
+    } limit;
+    Editor e;
+    e.loadPicture(e.userFile(name, bytes));
+
+    QVERIFY2(e.world.dialogs.allMessages().isEmpty(), qPrintable(e.world.dialogs.allMessages().join(u'\n')));
+    QCOMPARE(e.cell(1), u"Fotos\\Bäume\\"_s + name);
+    if (stored.isValid())
+        QCOMPARE(storedSize(e.photo(name)), stored);
+    else
+        QCOMPARE(readFile(e.photo(name)), bytes);
+    QVERIFY(e.form.Image2->hasPicture());
+    QCOMPARE(e.form.Image2->picture().size(), picture);
+}
+
+void TestPictureImport::folderMessageSaysWhy_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("Bild laden") << u"Button2"_s << u"Fotos"_s;
+    QTest::newRow("Bild aus Clipboard") << u"Button14"_s << u"Fotos"_s;
+    QTest::newRow("Sound hinzufügen") << u"Button16"_s << u"Sound"_s;
+}
+
+void TestPictureImport::folderMessageSaysWhy()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, folder);
+    Editor e;
+    QVERIFY(writeFile(e.world.path(folder), "kein Ordner"));
+    auto* b = e.form.findChild<QPushButton*>(button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(e.world.dialogs.errors.size(), 1);
+    const QString message = e.world.dialogs.errors.constFirst();
+    QVERIFY2(message.contains(u"konnte nicht angelegt werden"_s) && message.contains(u"ist eine Datei, kein Ordner"_s),
+             qPrintable(message));
+    QVERIFY(e.world.dialogs.fileDialogs.isEmpty());
 }
 
 void TestPictureImport::clipboardPicture_data()

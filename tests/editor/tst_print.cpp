@@ -195,9 +195,15 @@ void TestPrint::printDrawsAtTheTopLeftCorner_data()
     QTest::newRow("tall jpeg at 100% fitted by height")
         << u"MenuItem4"_s << u"Fotos\\Bäume\\Pappel.jpg"_s << QSize(250, 400) << QSize(4800, 6800)
         << QRect(0, 0, 4250, 6800);
-    // Other formats sit in a fixed 500 x 400 control: its shape, not the picture's, decides.
+    // Other formats sit in a fixed 500 x 400 control: its shape decides the print rectangle
+    // (2880 x 2304 at 60%), inside which the picture keeps its own.
     QTest::newRow("square png at 60%") << u"MenuItem6"_s << u"Fotos\\Bäume\\Blatt.png"_s << QSize(300, 300)
-                                       << QSize(4800, 6800) << QRect(0, 0, 2880, 2304);
+                                       << QSize(4800, 6800) << QRect(0, 0, 2304, 2304);
+    QTest::newRow("wide png at 100%") << u"MenuItem4"_s << u"Fotos\\Bäume\\Zweig.png"_s << QSize(400, 100)
+                                      << QSize(4800, 6800) << QRect(0, 0, 4800, 1200);
+    // Shown at 500 x 250, printed from its file with all its pixels.
+    QTest::newRow("large png at 100%") << u"MenuItem4"_s << u"Fotos\\Bäume\\Wald.png"_s << QSize(2000, 1000)
+                                       << QSize(4800, 6800) << QRect(0, 0, 4800, 2400);
     QTest::newRow("landscape jpeg at 50%") << u"MenuItem7"_s << u"Fotos\\Bäume\\Eiche.jpg"_s << QSize(500, 375)
                                            << QSize(4800, 6800) << QRect(0, 0, 2400, 1800);
 }

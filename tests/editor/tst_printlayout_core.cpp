@@ -12,6 +12,8 @@ private slots:
     void roundHalfEven();
     void pictureRect_data();
     void pictureRect();
+    void fittedInside_data();
+    void fittedInside();
 };
 
 void TestPrintLayout::roundHalfEven_data()
@@ -75,6 +77,33 @@ void TestPrintLayout::pictureRect()
     QCOMPARE(r.size(), drawn);
     if (!drawn.isEmpty())
         QCOMPARE(r.topLeft(), QPoint(0, 0));
+}
+
+void TestPrintLayout::fittedInside_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("drawn");
+    const QRect fixed(0, 0, 2880, 2304); // the 500 x 400 area printed at 60%
+    QTest::newRow("square in the 5:4 area") << QSize(300, 300) << fixed << QRect(0, 0, 2304, 2304);
+    QTest::newRow("wide panorama") << QSize(800, 200) << fixed << QRect(0, 0, 2880, 720);
+    QTest::newRow("tall portrait") << QSize(300, 600) << fixed << QRect(0, 0, 1152, 2304);
+    QTest::newRow("same shape fills it") << QSize(500, 400) << fixed << QRect(0, 0, 2880, 2304);
+    QTest::newRow("small picture is enlarged") << QSize(50, 40) << fixed << QRect(0, 0, 2880, 2304);
+    QTest::newRow("jpeg at its own shape") << QSize(500, 375) << QRect(0, 0, 3840, 2880) << QRect(0, 0, 3840, 2880);
+    QTest::newRow("rounded to whole pixels") << QSize(3, 1) << QRect(0, 0, 1000, 1000) << QRect(0, 0, 1000, 333);
+    QTest::newRow("one line high at least") << QSize(100000, 1) << QRect(0, 0, 1000, 1000) << QRect(0, 0, 1000, 1);
+    QTest::newRow("area elsewhere") << QSize(100, 100) << QRect(10, 20, 200, 100) << QRect(10, 20, 100, 100);
+    QTest::newRow("picture without area") << QSize(0, 10) << fixed << QRect();
+    QTest::newRow("area without area") << QSize(10, 10) << QRect() << QRect();
+}
+
+void TestPrintLayout::fittedInside()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, area);
+    QFETCH(QRect, drawn);
+    QCOMPARE(printlayout::fittedInside(picture, area), drawn);
 }
 
 QTEST_GUILESS_MAIN(TestPrintLayout)

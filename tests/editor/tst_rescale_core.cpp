@@ -236,7 +236,6 @@ void TestRescale::hugeHeaderIsRefusedWithoutMemory()
     const QByteArray bytes = jpegClaiming(60000, 60000);
     QVERIFY(writeFile(path, bytes));
     QCOMPARE(rescale::uprightSize(path), QSize(60000, 60000));
-    QVERIFY(!rescale::fitsFullDecode(path));
 
     rusage before{};
     getrusage(RUSAGE_SELF, &before);

@@ -1,6 +1,7 @@
 // Tests of "Sound hinzufügen" and the sound button: the copy and its cell, the dialog, the
 // questions and messages, a failed copy, and which sounds are played, opened or refused.
 #include "editor/tform1.h"
+#include "exercise/programfolder.h"
 #include "exercise/soundrule.h"
 #include "platform/formregistry.h"
 #include "platform/stringgrid.h"
@@ -63,6 +64,7 @@ private slots:
     void linkLeadingOutsideIsNotOpened();
     void showingAnotherEntryStopsTheSound();
     void failedSoundIsShownByTheWindow();
+    void importDialogsKeepTheirOwnFolders();
 };
 
 void TestSound::importCopiesAndShowsButton()
@@ -232,7 +234,16 @@ void TestSound::playback()
     QCOMPARE(e.world.sound.played, outcome == u"played"_s ? QStringList{local} : QStringList());
     QCOMPARE(e.world.sound.media, outcome == u"media"_s ? QStringList{local} : QStringList());
     QCOMPARE(e.world.desktop.documents, outcome == u"opened"_s ? QStringList{local} : QStringList());
-    QVERIFY(e.world.dialogs.allMessages().isEmpty());
+    // A sound that is neither played nor opened is told about, naming its file; an empty cell
+    // has nothing to tell.
+    if (outcome == u"refused"_s && !cell.isEmpty()) {
+        QCOMPARE(e.world.dialogs.informations.size(), 1);
+        QVERIFY2(e.world.dialogs.informations.constFirst().contains(programfolder::fileNameOf(cell)),
+                 qPrintable(e.world.dialogs.informations.constFirst()));
+        QVERIFY(e.world.dialogs.errors.isEmpty() && e.world.dialogs.questions.isEmpty());
+    } else {
+        QVERIFY(e.world.dialogs.allMessages().isEmpty());
+    }
 }
 
 void TestSound::linkLeadingOutsideIsNotOpened()
@@ -278,6 +289,39 @@ void TestSound::showingAnotherEntryStopsTheSound()
     QCOMPARE(e.world.sound.stops, before + 1);
     QTest::mouseClick(e.form.BitBtn1, Qt::LeftButton);
     QCOMPARE(e.world.sound.stops, before + 2);
+}
+
+// Each import dialog opens where its own last choice came from, whatever other file dialogs
+// visited in between (a load opens in "Dateien").
+void TestSound::importDialogsKeepTheirOwnFolders()
+{
+    Editor e;
+    QTemporaryDir pictures;
+    QTemporaryDir sounds;
+    QVERIFY(testsupport::writePicture(pictures.filePath(u"amsel.png"_s), 40, 30, "PNG"));
+    QVERIFY(testsupport::writeBytes(sounds.filePath(u"amsel.wav"_s), "RIFF....WAVEfmt amsel"));
+    const auto lastFolder = [&e] { return QDir(e.world.dialogs.fileDialogs.last().initialFolder).canonicalPath(); };
+
+    QTest::mouseClick(e.form.Button2, Qt::LeftButton); // cancelled at first
+    QVERIFY(!e.world.dialogs.fileDialogs.last().initialFolder.isEmpty());
+    e.world.dialogs.files.enqueue(pictures.filePath(u"amsel.png"_s));
+    QTest::mouseClick(e.form.Button2, Qt::LeftButton);
+    e.addSound(sounds.filePath(u"amsel.wav"_s));
+    e.form.changesSaved = true;
+    e.form.StringGrid1->setCell(1, 0, u"Vögel"_s); // the topic the load shows again
+    e.world.dialogs.files.enqueue(QString());      // "Datei laden", cancelled
+    QTest::mouseClick(e.form.Button3, Qt::LeftButton);
+    QCOMPARE(e.world.dialogs.fileDialogKinds.last(), u"open"_s);
+
+    e.goToEntry(2);
+    QTest::mouseClick(e.form.Button2, Qt::LeftButton);
+    QCOMPARE(e.world.dialogs.fileDialogKinds.last(), u"picture"_s);
+    QCOMPARE(lastFolder(), QDir(pictures.path()).canonicalPath());
+    QTest::mouseClick(e.form.Button16, Qt::LeftButton);
+    QCOMPARE(lastFolder(), QDir(sounds.path()).canonicalPath());
+    // A cancelled dialog keeps the folder of the last choice.
+    QTest::mouseClick(e.form.Button16, Qt::LeftButton);
+    QCOMPARE(lastFolder(), QDir(sounds.path()).canonicalPath());
 }
 
 QTEST_MAIN(TestSound)

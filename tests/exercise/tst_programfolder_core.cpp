@@ -3,7 +3,12 @@
 #include "exercise/programfolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +27,9 @@ private slots:
     void extensionOf();
     void extensionTests_data();
     void extensionTests();
+    void makeFolder_data();
+    void makeFolder();
+    void readOnlyParentTellsTheSystemsReason();
 };
 
 void TestProgramFolder::folderOf_data()
@@ -143,6 +151,54 @@ void TestProgramFolder::extensionTests()
     QFETCH(bool, wave);
     QCOMPARE(programfolder::isJpegExtension(path), jpeg);
     QCOMPARE(programfolder::isWaveExtension(path), wave);
+}
+
+void TestProgramFolder::makeFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // below a fresh folder, which holds a file "Datei" and a dead link "Weg"
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("reason"); // a part of it
+    QTest::newRow("new nested levels") << u"Fotos/Bäume/Eichen"_s << true << QString();
+    QTest::newRow("already there") << QString() << true << QString();
+    QTest::newRow("a file on the way") << u"Datei/Bäume"_s << false << u"„%1Datei“ ist eine Datei"_s;
+    QTest::newRow("a file at the end") << u"Datei"_s << false << u"„%1Datei“ ist eine Datei"_s;
+    QTest::newRow("a dead link on the way") << u"Weg/Bäume"_s << false << u"„%1Weg“ ist ein Verweis ins Leere"_s;
+    // The system's own reason, as it tells it.
+    QTest::newRow("a name too long") << u"Fotos/"_s + QString(300, u'x') << false << qt_error_string(ENAMETOOLONG);
+}
+
+void TestProgramFolder::makeFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, made);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString base = dir.path() + u'/';
+    QFile file(base + u"Datei"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QFile::link(base + u"nirgends"_s, base + u"Weg"_s));
+    QString why;
+    QCOMPARE(programfolder::makeFolder(base + folder, &why), made);
+    QCOMPARE(QFileInfo(base + folder).isDir(), made);
+    if (made)
+        QVERIFY(why.isEmpty());
+    else
+        QVERIFY2(why.contains(reason.contains(u"%1"_s) ? reason.arg(base) : reason), qPrintable(why));
+}
+
+void TestProgramFolder::readOnlyParentTellsTheSystemsReason()
+{
+    if (::geteuid() == 0)
+        QSKIP("the superuser may write into any folder");
+    QTemporaryDir dir;
+    const QString locked = dir.path() + u"/gesperrt"_s;
+    QVERIFY(QDir().mkdir(locked));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    QString why;
+    QVERIFY(!programfolder::makeFolder(locked + u"/Fotos"_s, &why));
+    QCOMPARE(why, qt_error_string(EACCES));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestProgramFolder)

@@ -36,8 +36,11 @@ struct Windows
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm5> form5;
 
-    Windows()
+    // `settingsFile`: the content of Namfindel.ini when the program starts; none when empty.
+    explicit Windows(const QByteArray& settingsFile = {})
     {
+        if (!settingsFile.isEmpty())
+            QVERIFY(testsupport::writeBytes(world.path(settings::fileName), settingsFile));
         form1 = std::make_unique<TForm1>(world.services, forms, QStringList{});
         forms.add(form1.get());
         form5 = std::make_unique<TForm5>(world.services, forms, form1->exercise());
@@ -464,14 +467,20 @@ void TestForm5::twoUsersTwoFiles()
 
 void TestForm5::seedComesFromTheSettings()
 {
-    Windows w;
-    QVERIFY(testsupport::writeBytes(w.world.path(settings::fileName), "[General]\nScoreSeed=4711\n"));
+    Windows w("[General]\nScoreSeed=4711\n"_ba);
     w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
     w.form5->Button1->click();
-    const auto records = gridtext::parseRecords(testsupport::readBytes(w.scoreFile()));
+    auto records = gridtext::parseRecords(testsupport::readBytes(w.scoreFile()));
     QCOMPARE(records[1][1], scrambler::scramble("31.12.26, 7 von 9", 4711u));
+
+    // A seed edited during the run is not taken: the table loaded with one seed is saved with it.
+    QVERIFY(testsupport::writeBytes(w.world.path(settings::fileName), "[General]\nScoreSeed=99\n"));
     w.form5->addResult(ScoreList::MultipleChoice, u"x"_s);
     QCOMPARE(w.cell(1, 2), u"31.12.26, 7 von 9"_s);
+    w.form5->Button1->click();
+    records = gridtext::parseRecords(testsupport::readBytes(w.scoreFile()));
+    QCOMPARE(records[1][1], scrambler::scramble("x", 4711u));
+    QCOMPARE(records[2][1], scrambler::scramble("31.12.26, 7 von 9", 4711u));
 }
 
 void TestForm5::failedSaveKeepsWindowAndTable()

@@ -198,6 +198,7 @@ void TestScoreFile::makeFoldersFailsWhenScoresIsAFile()
     QVERIFY(scorefile::composePath(folder, u"Vögel"_s, u"anna"_s, &path, &error));
     QVERIFY(!scorefile::makeFolders(folder, path, &error));
     QVERIFY(error.contains(u"konnte nicht angelegt werden"_s));
+    QVERIFY2(error.contains(u"ist eine Datei, kein Ordner"_s), qPrintable(error)); // and why
 }
 
 void TestScoreFile::fileLayout()
