@@ -17,6 +17,7 @@ namespace {
 
 const QString kFlowerBed = QStringLiteral(":/images/blumenbeet.gif");
 const QString kMottled = QStringLiteral(":/images/hintergrund.jpg");
+const QString kCardBack = QStringLiteral(":/images/wasdas");
 
 // The decoded picture in the format the raster painter draws fastest, so a stretched background
 // is not converted again on every paint.
@@ -90,6 +91,13 @@ const QImage& mottledBackground()
 {
     registerResources();
     static const QImage image = paintReady(readPicture(kMottled, "jpeg"));
+    return image;
+}
+
+const QImage& cardBack()
+{
+    registerResources();
+    static const QImage image = paintReady(readPicture(kCardBack, "bmp"));
     return image;
 }
 

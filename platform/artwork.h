@@ -20,6 +20,9 @@ const QImage& flowerBed();
 // The mottled background of the practice windows and the score window, decoded on first use.
 const QImage& mottledBackground();
 
+// The memory game's card back, registered as ":/images/wasdas" (150 x 145), decoded once.
+const QImage& cardBack();
+
 // A button picture from a PNG resource. Read as PNG only: a QIcon made from the file name asks
 // every image-format plugin about it, which loads all of them and their libraries at start-up.
 QIcon pngIcon(const QString& resource);

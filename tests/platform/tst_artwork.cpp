@@ -39,6 +39,7 @@ private slots:
     void sourceIsAskedOnFirstNeed();
     void newPictureDropsAPendingSource();
     void backgroundsAreDecodedOnceAndShared();
+    void cardBackLoadsUnderItsName();
 };
 
 void TestArtwork::buttonPicturesLoadNoImagePlugin()
@@ -141,6 +142,24 @@ void TestArtwork::backgroundsAreDecodedOnceAndShared()
     // Stretched on every paint: in a format the painter draws without converting it first.
     for (const QImage& image : {flowerBed, mottled})
         QVERIFY(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied);
+}
+
+void TestArtwork::cardBackLoadsUnderItsName()
+{
+    const QImage& back = artwork::cardBack();
+    QCOMPARE(back.size(), QSize(150, 145));
+    QCOMPARE(artwork::cardBack().cacheKey(), back.cacheKey());
+    QVERIFY(back.format() == QImage::Format_RGB32 || back.format() == QImage::Format_ARGB32_Premultiplied);
+    // The red-brown strips along the right and bottom edges, the mottled field inside.
+    QCOMPARE(back.pixel(149, 0) & 0xFFFFFF, qRgb(102, 74, 80) & 0xFFFFFF);
+    QCOMPARE(back.pixel(0, 144) & 0xFFFFFF, qRgb(102, 74, 80) & 0xFFFFFF);
+    QVERIFY(back.pixel(2, 2) != back.pixel(149, 144));
+
+    // A picture control turns a card face down by loading it by its name.
+    QWidget window;
+    auto* card = new PictureBox(&window);
+    QVERIFY(card->loadFromFile(QStringLiteral(":/images/wasdas")));
+    QCOMPARE(card->picture().size(), QSize(150, 145));
 }
 
 QTEST_MAIN(TestArtwork)
