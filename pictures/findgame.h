@@ -1,25 +1,19 @@
-// The find game's rules with numbers in them: the picture grid, which entry a picture shows,
+// The find game's rules with numbers in them: which entry a picture shows,
 // the target order, the guarded reading of the target list and the result text.
 #pragma once
 
+#include "pictures/pictureshuffle.h"
 #include "platform/services.h"
 
 #include <QList>
-#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
 namespace findgame {
 
-constexpr int pictureCount = 24;
 constexpr int pageCount = 3;
 constexpr QSize pictureSize{150, 145};
-
-// Where picture N (index N - 1) stands at program start, as (Left, Top).
-const std::array<QPoint, pictureCount>& startPlaces();
 
 // The entry that picture N shows on page p.
 constexpr int entryOf(int page, int picture)

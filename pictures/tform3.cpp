@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,8 +62,8 @@ void TForm3::buildControls()
     Hintergrund->setPictureSource([] { return artwork::mottledBackground(); });
     connect(Hintergrund, &PictureBox::mouseMoved, this, &TForm3::HintergrundMouseMove);
 
-    const auto& places = findgame::startPlaces();
-    for (int n = 1; n <= findgame::pictureCount; ++n) {
+    const PicturePlaces places = startPicturePlaces();
+    for (int n = 1; n <= pictureCount; ++n) {
         auto* picture = new PictureBox(this);
         picture->setObjectName(QStringLiteral("Image%1").arg(n));
         picture->setProportional(true);
@@ -191,6 +192,7 @@ void TForm3::launch()
 
 void TForm3::FormShow()
 {
+    dropMemoryGame();
     m_unreadableReported = false;
     Button3->click();
     Label3->setTextColour(red);
@@ -248,7 +250,7 @@ void TForm3::loadPage(int page)
     ListBox1->clear();
 
     QList<PictureLoads::Item> items;
-    for (int n = 1; n <= findgame::pictureCount; ++n) {
+    for (int n = 1; n <= pictureCount; ++n) {
         const int entry = findgame::entryOf(page, n);
         if (m_exercise.isUsable(entry))
             items.append({n, m_exercise.pictureFile(entry)});
@@ -259,7 +261,8 @@ void TForm3::loadPage(int page)
     m_pageLoading = true;
     m_loads->start(
         items, findgame::pictureSize,
-        [this](int n, const PictureCache::Result& result) {
+        [this, page](int n, const PictureCache::Result& result) {
+            noteUnreadable(m_exercise.pictureFile(findgame::entryOf(page, n)), result.image.isNull());
             if (result.image.isNull()) {
                 m_unreadable << result.error;
                 return;
@@ -339,7 +342,8 @@ void TForm3::Button7Click()
 
 void TForm3::ImageClick(int n)
 {
-    if (paused() || (memoryMode == 0 && m_pageLoading))
+    // No try counts while a page loads, nor for a card that cannot be turned now.
+    if (paused() || (memoryMode == 0 && m_pageLoading) || (memoryMode == 1 && !m_game.canTurn(n)))
         return;
     stopSound();
     setTries(tries + 1);
@@ -357,20 +361,168 @@ void TForm3::Label8Click()
     Button2->click();
 }
 
-void TForm3::Button2Click() {}
+// Position shuffle: the pictures change places, never what they show.
+void TForm3::Button2Click()
+{
+    m_services.random.reseedFromClock();
+    const int variant = drawPictureShuffleVariant(m_services.random);
+    PicturePlaces places;
+    for (int n = 1; n <= pictureCount; ++n)
+        places[n - 1] = image(n)->pos();
+    applyPictureShuffle(places, variant);
+    for (int n = 1; n <= pictureCount; ++n)
+        image(n)->move(places[n - 1]);
+}
 
-void TForm3::Button1Click() {}
+void TForm3::noteUnreadable(const QString& localPath, bool unreadable)
+{
+    if (unreadable)
+        m_unreadableFiles.insert(localPath, QFileInfo(localPath).lastModified());
+    else
+        m_unreadableFiles.remove(localPath);
+}
 
-void TForm3::memoryTurn(int) {}
+bool TForm3::knownUnreadable(const QString& localPath) const
+{
+    const auto it = m_unreadableFiles.constFind(localPath);
+    return it != m_unreadableFiles.cend() && *it == QFileInfo(localPath).lastModified();
+}
 
+// Deal.
+void TForm3::Button1Click()
+{
+    if (paused())
+        return;
+    stopPageLoad();
+    // No old pair check may turn the new deal's first card back.
+    dropMemoryGame();
+    Button2->click();
+    CheckBox1->show();
+    CheckBox2->show();
+    memoryMode = 1;
+    setTries(0);
+    setHits(0);
+    Label3->hide();
+    Label4->hide();
+    Label5->hide();
+    Textanzeiger->hide();
+    showAllPictures();
+    for (PictureBox* picture : m_images)
+        picture->setPicture(artwork::cardBack());
+
+    QStringList unreadable;
+    QList<int> rows = memoryDealableRows(m_exercise, &unreadable);
+    rows.removeIf([&](int row) {
+        const QString file = m_exercise.pictureFile(row);
+        if (!knownUnreadable(file))
+            return false;
+        unreadable << file;
+        return true;
+    });
+    objectCount = int(rows.size());
+    if (!unreadable.isEmpty()) {
+        QStringList lines;
+        for (const QString& file : std::as_const(unreadable))
+            lines << QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(file);
+        m_services.dialogs.information(*this, lines.join(QLatin1Char('\n')));
+    }
+    if (objectCount < MemoryGame::minimumEntries) {
+        m_services.dialogs.information(*this, memoryNotEnoughEntriesMessage());
+        hide(); // the stay-on-top levels stay as they are
+        if (QWidget* main = mainWindow()) {
+            main->activateWindow();
+            main->setFocus();
+        }
+        return;
+    }
+    m_services.random.reseedFromClock();
+    m_game.deal(memoryDealOrder(rows, m_services.random));
+    Label9->hide();
+
+    QList<PictureLoads::Item> faces;
+    for (int k = 0; k < MemoryGame::pairCount; ++k)
+        faces.append({k, m_exercise.pictureFile(m_game.rowOnPicture(memoryPicturesOfItem(k)[0]))});
+    m_loads->start(
+        faces, findgame::pictureSize,
+        [this](int k, const PictureCache::Result& result) {
+            m_faces[k] = result.image;
+            // A card turned before its face was ready shows it now.
+            for (int picture : memoryPicturesOfItem(k))
+                if (picture == m_game.firstCard() || picture == m_game.secondCard())
+                    showFace(picture);
+        },
+        [] {});
+}
+
+void TForm3::showFace(int picture)
+{
+    const QImage& face = m_faces[memoryItemOfPicture(picture)];
+    if (face.isNull())
+        image(picture)->clear(); // still pairs by its key
+    else
+        image(picture)->setPicture(face);
+}
+
+// Memory turn: picture N shows its card's face.
+void TForm3::memoryTurn(int n)
+{
+    m_game.turn(n, m_exercise.picturePath(m_game.rowOnPicture(n)));
+    showFace(n);
+    if (m_game.phase() == MemoryGame::Phase::OneCardUp) {
+        image(n)->setEnabled(false);
+        return;
+    }
+    for (PictureBox* picture : m_images)
+        picture->setEnabled(false);
+    Timer1.start();
+}
+
+// Pair check.
 void TForm3::Timer1Timer()
 {
     Timer1.stop();
+    const MemoryGame::Verdict verdict = m_game.judge();
+    if (!verdict.pair) {
+        endPairCheck();
+        return;
+    }
+    if (CheckBox2->isChecked())
+        playEntrySound(verdict.secondRow);
+    // The pair stays up a second more; the window takes no input meanwhile.
+    pauseThen(MemoryGame::pairShownMs, [this, verdict] { pairGone(verdict); });
 }
 
-void TForm3::dropTurn()
+void TForm3::pairGone(const MemoryGame::Verdict& verdict)
+{
+    image(verdict.first)->hide();
+    image(verdict.second)->hide();
+    setHits(hits + 1);
+    enableAllPictures();
+    if (CheckBox1->isChecked())
+        m_services.dialogs.information(*this, memoryPairFoundMessage(m_exercise.name(verdict.secondRow)));
+    if (verdict.gameOver)
+        enterResult(ScoreList::Memory, memoryResultText(tries));
+    endPairCheck();
+}
+
+void TForm3::endPairCheck()
+{
+    for (PictureBox* picture : m_images)
+        picture->setPicture(artwork::cardBack());
+    enableAllPictures();
+}
+
+void TForm3::enableAllPictures()
+{
+    for (PictureBox* picture : m_images)
+        picture->setEnabled(true);
+}
+
+void TForm3::dropMemoryGame()
 {
     Timer1.stop();
+    m_game.clear();
+    m_faces = {};
 }
 
 void TForm3::Label6MouseMove()
@@ -398,14 +550,14 @@ void TForm3::HintergrundMouseMove()
 void TForm3::Label6Click()
 {
     stopPageLoad();
-    dropTurn();
+    dropMemoryGame();
     backToMainWindow();
 }
 
 void TForm3::Label7Click()
 {
     stopPageLoad();
-    dropTurn();
+    dropMemoryGame();
     endProgram();
 }
 
@@ -416,5 +568,6 @@ void TForm3::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    Timer1.stop();
     PracticeWindow::closeEvent(event);
 }

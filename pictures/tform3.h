@@ -1,8 +1,11 @@
 // The picture window: the find game over three pages of 24 pictures, and the memory game.
 #pragma once
 
+#include "pictures/memorygame.h"
 #include "platform/practicewindow.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QTimer>
 
 #include <array>
@@ -97,8 +100,14 @@ private:
     void stopPageLoad();
     QStringList listItems() const;
     void memoryTurn(int n);
-    // Stops a pending pair check and drops the turn.
-    void dropTurn();
+    void showFace(int picture);
+    void endPairCheck();
+    void pairGone(const MemoryGame::Verdict& verdict);
+    void enableAllPictures();
+    // Stops a pending pair check and drops the memory game.
+    void dropMemoryGame();
+    void noteUnreadable(const QString& localPath, bool unreadable);
+    bool knownUnreadable(const QString& localPath) const;
     void setTries(int value);
     void setHits(int value);
     void showAllPictures();
@@ -112,4 +121,10 @@ private:
     bool m_pageLoading = false;
     bool m_unreadableReported = false; // once per showing
     bool m_passScored = false;         // the all-correct entry of this pass is made
+    // Picture files found unreadable, with their modification time then.
+    QHash<QString, QDateTime> m_unreadableFiles;
+
+    MemoryGame m_game;
+    // The faces of the twelve dealt cards, decoded in the background since the deal.
+    std::array<QImage, MemoryGame::pairCount> m_faces;
 };

@@ -1,4 +1,4 @@
-// The find game's rules: the picture grid, the target order over the pictures that hold a
+// The find game's rules: the target order over the pictures that hold a
 // usable entry, the guarded reading of the target list and the result text.
 #include "pictures/findgame.h"
 
@@ -27,30 +27,12 @@ class TestFindGame : public QObject
 {
     Q_OBJECT
 private slots:
-    void startPlaces();
     void targetOrder_data();
     void targetOrder();
     void targetEntry_data();
     void targetEntry();
     void resultText();
 };
-
-void TestFindGame::startPlaces()
-{
-    const auto& places = findgame::startPlaces();
-    QCOMPARE(places[0], QPoint(16, 44));
-    QCOMPARE(places[5], QPoint(846, 44));
-    QCOMPARE(places[11], QPoint(680, 200)); // 12 before 11 in the fifth column
-    QCOMPARE(places[10], QPoint(846, 200));
-    QCOMPARE(places[16], QPoint(848, 352)); // Image17 two pixels further right
-    QCOMPARE(places[17], QPoint(680, 352));
-    QCOMPARE(places[22], QPoint(846, 504));
-    QCOMPARE(places[23], QPoint(680, 504));
-    QSet<std::pair<int, int>> distinct;
-    for (const QPoint& p : places)
-        distinct.insert({p.x(), p.y()});
-    QCOMPARE(distinct.size(), 24);
-}
 
 void TestFindGame::targetOrder_data()
 {

@@ -3,7 +3,10 @@
 #include "app/application.h"
 #include "editor/tform1.h"
 #include "exercise/picturecache.h"
+#include "pictures/memorygame.h"
+#include "pictures/pictureshuffle.h"
 #include "pictures/tform3.h"
+#include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
@@ -106,6 +109,32 @@ struct Windows
     QString tries() const { return form3->Label1->text(); }
     QString hits() const { return form3->Label2->text(); }
     QString score(int col, int row) const { return form5->StringGrid1->cell(col, row); }
+    // Memory.
+    void deal()
+    {
+        click(form3->Button1);
+        settle();
+    }
+    bool faceDown(int n) const { return form3->image(n)->picture().cacheKey() == artwork::cardBack().cacheKey(); }
+    int faceDownCount() const
+    {
+        int down = 0;
+        for (int n = 1; n <= 24; ++n)
+            down += faceDown(n) ? 1 : 0;
+        return down;
+    }
+    // The entry whose picture a face-up card shows: the test pictures differ in size.
+    int entryShownOn(int n) const
+    {
+        const QSize size = form3->image(n)->picture().size();
+        return size.isValid() ? size.width() - 20 : 0;
+    }
+    void turnPair(int first, int second)
+    {
+        clickPicture(first);
+        clickPicture(second);
+        form3->Timer1Timer();
+    }
     int emptyPictures() const
     {
         int empty = 0;
@@ -160,6 +189,28 @@ private slots:
     void showingAgainAfterPage3LoadsPage1();
     void backAndEnd();
     void labelsTurnRedAndWhite();
+
+    // The picture shuffle.
+    void shuffleVariants_data();
+    void shuffleVariants();
+    void shuffleInAPassKeepsTheGame();
+
+    // The memory game.
+    void dealFromUsableRowsOnly();
+    void twelveUsableEntriesAreTooFew();
+    void faceUpCardAndClicksDuringTheWaitDoNothing();
+    void twoDifferentCardsTurnBack();
+    void twelvePairsIn24Clicks();
+    void samePicturePathPairsAcrossEntries();
+    void pairWithSoundAndName_data();
+    void pairWithSoundAndName();
+    void memoryDuringTheWait();
+    void memoryAfterPage2CountsOnlyPairs();
+    void inputDuringThePauseIsIgnored();
+    void unreadablePictureIsNotDealt();
+    void cardTurnedBeforeItsFaceIsReady();
+    void leavingDropsThePendingCheck();
+    void lernspieleAfterAFinishedGame();
 };
 
 void TestForm3::opensOnPage1CoveringTheMainWindow()
@@ -524,6 +575,382 @@ void TestForm3::labelsTurnRedAndWhite()
     movePointer(f.Hintergrund);
     for (ClickLabel* l : {f.Label6, f.Label7, f.Label8})
         QCOMPARE(textColour(l), QColor(Qt::white));
+}
+
+void TestForm3::shuffleVariants_data()
+{
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<QList<int>>("unmoved");
+    QTest::newRow("variant 1") << 0 << QList<int>{};
+    QTest::newRow("variant 2") << 1 << QList<int>{10, 13, 15, 20, 22};
+    QTest::newRow("variant 3") << 2 << QList<int>{10, 11, 22};
+}
+
+void TestForm3::shuffleVariants()
+{
+    QFETCH(int, draw);
+    QFETCH(QList<int>, unmoved);
+    Windows w;
+    w.launch();
+    const PicturePlaces start = startPicturePlaces();
+    w.world.random.draws << draw;
+    const int reseeds = w.world.random.reseeds;
+    w.click(w.form3->Label8);
+    QCOMPARE(w.world.random.reseeds, reseeds + 1);
+    QCOMPARE(w.world.random.bounds.last(), 3);
+    QSet<std::pair<int, int>> places;
+    for (int n = 1; n <= 24; ++n) {
+        const QPoint at = w.form3->image(n)->pos();
+        places.insert({at.x(), at.y()});
+        QCOMPARE(at == start[n - 1], unmoved.contains(n));
+        QCOMPARE(w.form3->image(n)->size(), QSize(150, 145));
+    }
+    QCOMPARE(places.size(), 24); // every grid place holds one picture
+    if (draw == 0) {
+        QCOMPARE(w.form3->image(1)->pos(), QPoint(514, 504));
+        QCOMPARE(w.form3->image(22)->pos(), QPoint(846, 200));
+        // A second shuffle works on the current places.
+        w.click(w.form3->Label8);
+        QCOMPARE(w.form3->image(1)->pos(), start[11 - 1]);
+    }
+}
+
+void TestForm3::shuffleInAPassKeepsTheGame()
+{
+    Windows w;
+    w.entries(1, 5);
+    w.launch();
+    w.clickPicture(w.pictureNamed(w.named()));
+    const QString name = w.named();
+    const QStringList targets = w.targets();
+    w.click(w.form3->Label8);
+    QCOMPARE(w.named(), name);
+    QCOMPARE(w.targets(), targets);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    // Judged by the entry the picture shows, wherever it stands now.
+    w.clickPicture(w.pictureNamed(name));
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+}
+
+void TestForm3::dealFromUsableRowsOnly()
+{
+    Windows w;
+    for (int n = 5; n <= 70; n += 5)
+        w.entry(n, Windows::nameOf(n));
+    w.entry(71, QString()); // no name: not usable
+    w.launch();
+    // Variant 1 for the shuffle; then the deal's first exchange brings 70 to the front.
+    w.world.random.draws << 0 << 69;
+    w.deal();
+    QCOMPARE(w.form3->memoryMode, 1);
+    QCOMPARE(w.form3->objectCount, 14);
+    QCOMPARE(w.faceDownCount(), 24);
+    QVERIFY(w.form3->CheckBox1->isVisible());
+    QVERIFY(w.form3->CheckBox2->isVisible());
+    for (QWidget* hidden : std::initializer_list<QWidget*>{w.form3->Label3, w.form3->Label4, w.form3->Label5,
+                                                           w.form3->Textanzeiger, w.form3->Label9})
+        QVERIFY(!hidden->isVisible());
+    QVERIFY(w.form3->Label8->isVisible());
+    QVERIFY(w.world.dialogs.informations.isEmpty());
+    // Item k lies on its two pictures; the cards are 70, 5, 10, ..., 55.
+    const QList<int> cards{70, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55};
+    for (int k = 0; k < 12; ++k) {
+        for (int picture : memoryPicturesOfItem(k)) {
+            w.clickPicture(picture);
+            QCOMPARE(w.entryShownOn(picture), cards[k]);
+        }
+        w.form3->Timer1Timer();
+    }
+    QCOMPARE(w.hits(), u"Treffer: 12"_s);
+}
+
+void TestForm3::twelveUsableEntriesAreTooFew()
+{
+    Windows w;
+    w.entries(1, 12);
+    w.launch();
+    w.click(w.form3->Button1);
+    QCOMPARE(w.world.dialogs.informations,
+             QStringList{u"Ich benötige mindestens 13 Objekte, sonst macht es keinen Spaß!"_s});
+    QVERIFY(!w.form3->isVisible());
+    QCOMPARE(w.form3->memoryMode, 1);
+    QCOMPARE(formStyle(w.form3), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+    // The next "Lernspiele" resets both.
+    w.launch();
+    QCOMPARE(w.form3->memoryMode, 0);
+    QVERIFY(w.form3->isVisible());
+    QVERIFY(w.form3->Label3->isVisible());
+    QCOMPARE(w.form3->objectCount, 12);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+}
+
+void TestForm3::faceUpCardAndClicksDuringTheWaitDoNothing()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.clickPicture(1);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QVERIFY(!w.faceDown(1));
+    w.clickPicture(1); // already up
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    w.clickPicture(2);
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QVERIFY(w.form3->Timer1.isActive());
+    for (int n : {3, 13, 1})
+        w.clickPicture(n);
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QCOMPARE(w.faceDownCount(), 22);
+}
+
+void TestForm3::twoDifferentCardsTurnBack()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.turnPair(1, 2);
+    QCOMPARE(w.faceDownCount(), 24);
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QVERIFY(!w.form3->Timer1.isActive());
+    QVERIFY(w.world.pause.lengths.isEmpty());
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(w.form3->image(n)->isEnabled() && w.form3->image(n)->isVisible());
+    w.clickPicture(1);
+    QCOMPARE(w.tries(), u"Versuche: 3"_s);
+}
+
+void TestForm3::twelvePairsIn24Clicks()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    for (int k = 0; k < 12; ++k) {
+        const auto pair = memoryPicturesOfItem(k);
+        w.turnPair(pair[0], pair[1]);
+        QVERIFY(!w.form3->image(pair[0])->isVisible());
+        QVERIFY(!w.form3->image(pair[1])->isVisible());
+        QCOMPARE(w.hits(), u"Treffer: %1"_s.arg(k + 1));
+    }
+    QCOMPARE(w.tries(), u"Versuche: 24"_s);
+    QCOMPARE(w.world.pause.lengths, QList<int>(12, 1000));
+    QVERIFY(w.form5->isVisible());
+    QCOMPARE(w.score(5, 1), u"24 Klicks!"_s);
+    QCOMPARE(w.score(6, 1), QString());
+    QCOMPARE(w.form5->StringGrid1->currentRow(), 1);
+    QCOMPARE(w.form5->StringGrid1->currentCol(), 6);
+    QCOMPARE(w.score(3, 1), QString()); // not the find game's list
+}
+
+void TestForm3::samePicturePathPairsAcrossEntries()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.setCells(2, u"Zwilling"_s, u"Fotos\\Flaggen\\bild1.png"_s); // entry 2 shares entry 1's picture
+    w.launch();
+    w.deal();
+    // Items 0 and 1 hold entries 1 and 2: pictures 12, 24 and 1, 13 all share one key.
+    w.turnPair(12, 1);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    w.turnPair(24, 13);
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+}
+
+void TestForm3::pairWithSoundAndName_data()
+{
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("defaults: sound, no name") << false << true;
+    QTest::newRow("name, no sound") << true << false;
+}
+
+void TestForm3::pairWithSoundAndName()
+{
+    QFETCH(bool, names);
+    QFETCH(bool, sound);
+    Windows w;
+    w.entries(1, 13);
+    w.form1->StringGrid1->setCell(3, 2, u"Sound\\Flaggen\\ton2.wav"_s);
+    w.form1->StringGrid1->setCell(3, 3, u"Sound\\Flaggen\\ton3.wav"_s);
+    w.launch();
+    w.deal();
+    if (names)
+        w.click(w.form3->CheckBox1);
+    if (!sound)
+        w.click(w.form3->CheckBox2);
+    QCOMPARE(w.form3->CheckBox1->isChecked(), names);
+    QCOMPARE(w.form3->CheckBox2->isChecked(), sound);
+    w.turnPair(1, 13); // entry 2
+    QCOMPARE(w.world.sound.played, sound ? QStringList{w.world.path(u"Sound/Flaggen/ton2.wav"_s)} : QStringList{});
+    QCOMPARE(w.world.pause.lengths, QList<int>{1000});
+    QCOMPARE(w.world.dialogs.informations, names ? QStringList{u"Gefunden wurde: Name 2"_s} : QStringList{});
+    // The next card click stops the sound.
+    const int stops = w.world.sound.stops;
+    w.clickPicture(2);
+    QCOMPARE(w.world.sound.stops, stops + 1);
+}
+
+void TestForm3::memoryDuringTheWait()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.clickPicture(1);
+    w.clickPicture(2);
+    QVERIFY(w.form3->Timer1.isActive());
+    w.deal();
+    QVERIFY(!w.form3->Timer1.isActive()); // no old check spoils the new deal
+    QCOMPARE(w.faceDownCount(), 24);
+    QCOMPARE(w.tries(), u"Versuche: 0"_s);
+    w.clickPicture(1);
+    QVERIFY(!w.faceDown(1));
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    for (int n = 2; n <= 24; ++n)
+        QVERIFY(w.form3->image(n)->isEnabled());
+}
+
+void TestForm3::memoryAfterPage2CountsOnlyPairs()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.entries(25, 30);
+    w.launch();
+    w.choosePage(2);
+    w.clickPicture(w.pictureNamed(w.named()));
+    w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+    w.deal();
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QCOMPARE(w.form3->objectCount, 19);
+    // Cards 1 and 2 hold different entries: two clicks, no hit, no find-game naming.
+    w.turnPair(1, 2);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QVERIFY(w.world.dialogs.informations.isEmpty());
+    w.turnPair(1, 13);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+}
+
+void TestForm3::inputDuringThePauseIsIgnored()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.world.pause.hold = true;
+    w.turnPair(1, 13);
+    QVERIFY(w.form3->paused());
+    // Both cards are still up and painted.
+    QCOMPARE(w.entryShownOn(1), 2);
+    QCOMPARE(w.entryShownOn(13), 2);
+    const QPoint place = w.form3->image(1)->pos();
+    for (QWidget* target : std::initializer_list<QWidget*>{w.form3->image(5), w.form3->Button1, w.form3->Label8,
+                                                           w.form3->CheckBox1, w.form3->Label6, w.form3->Label7})
+        w.click(target);
+    QVERIFY(!w.form3->close());
+    QVERIFY(w.form3->isVisible());
+    QVERIFY(w.form1->isVisible());
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QCOMPARE(w.form3->memoryMode, 1);
+    QVERIFY(!w.form3->CheckBox1->isChecked());
+    QCOMPARE(w.form3->image(1)->pos(), place); // "mischen" did nothing
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    w.world.pause.fire();
+    QVERIFY(!w.form3->paused());
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    QVERIFY(!w.form3->image(1)->isVisible());
+    QVERIFY(!w.form3->image(13)->isVisible());
+    w.clickPicture(5);
+    QCOMPARE(w.tries(), u"Versuche: 3"_s);
+}
+
+void TestForm3::unreadablePictureIsNotDealt()
+{
+    Windows w;
+    w.entries(1, 14);
+    QVERIFY(testsupport::writeBytes(w.world.path(u"Fotos/Flaggen/kaputt.png"_s), "kein Bild"));
+    w.setCells(1, u"Kaputt"_s, u"Fotos\\Flaggen\\kaputt.png"_s);
+    w.launch();
+    w.world.dialogs.informations.clear();
+    w.deal();
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+    QVERIFY(w.world.dialogs.informations[0].contains(u"kaputt.png"_s));
+    QCOMPARE(w.form3->objectCount, 13);
+    // Entries 2 to 13 are dealt; every card shows a face.
+    for (int k = 0; k < 12; ++k) {
+        const auto pair = memoryPicturesOfItem(k);
+        w.clickPicture(pair[0]);
+        w.clickPicture(pair[1]);
+        QCOMPARE(w.entryShownOn(pair[0]), k + 2);
+        w.form3->Timer1Timer();
+    }
+    QCOMPARE(w.score(5, 1), u"24 Klicks!"_s);
+}
+
+void TestForm3::cardTurnedBeforeItsFaceIsReady()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.click(w.form3->Button1); // the faces are still decoding
+    w.clickPicture(12);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    w.settle();
+    QCOMPARE(w.entryShownOn(12), 1);
+    QVERIFY(w.faceDown(24));
+}
+
+void TestForm3::leavingDropsThePendingCheck()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.clickPicture(1);
+    w.clickPicture(13);
+    w.click(w.form3->Label6);
+    QVERIFY(!w.form3->Timer1.isActive());
+    QVERIFY(!w.form3->isVisible());
+    w.launch();
+    QCOMPARE(w.form3->memoryMode, 0);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QCOMPARE(w.form3->objectCount, 13);
+}
+
+void TestForm3::lernspieleAfterAFinishedGame()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    for (int k = 0; k < 12; ++k) {
+        const auto pair = memoryPicturesOfItem(k);
+        w.turnPair(pair[0], pair[1]);
+    }
+    QVERIFY(w.form5->isVisible());
+    QVERIFY(w.form3->isVisible()); // open behind, every picture hidden
+    w.click(w.form5->Button1);
+    w.launch();
+    TForm3& f = *w.form3;
+    QCOMPARE(f.memoryMode, 0);
+    QCOMPARE(f.currentPage, 1);
+    QCOMPARE(f.objectCount, 13);
+    QVERIFY(!f.CheckBox1->isVisible());
+    QVERIFY(!f.CheckBox2->isVisible());
+    for (QWidget* shown : std::initializer_list<QWidget*>{f.Label3, f.Label4, f.Label5, f.Textanzeiger, f.Label9})
+        QVERIFY(shown->isVisible());
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(f.image(n)->isVisible() && f.image(n)->isEnabled());
+    QCOMPARE(w.emptyPictures(), 11);
+    QCOMPARE(formStyle(&f), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+    w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
 }
 
 QTEST_MAIN(TestForm3)
