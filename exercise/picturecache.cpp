@@ -96,3 +96,9 @@ void PictureCache::clear()
     d->entries.clear();
     d->used = 0;
 }
+
+qint64 PictureCache::bytesUsed() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->used;
+}

@@ -27,6 +27,9 @@ public:
 
     void clear();
 
+    // Bytes of pixels the cache holds now.
+    qint64 bytesUsed() const;
+
     // The one cache of the program.
     static PictureCache& shared();
 
