@@ -137,7 +137,8 @@ void TForm3::buildControls()
         c->setObjectName(QLatin1String(name));
         c->setFont(makeFont(QStringLiteral("Arial"), 16));
         c->setLayoutDirection(Qt::RightToLeft); // the box to the right of the text
-        c->setGeometry(place);
+        // Wider where the font on this system needs it, so the text is not cut off.
+        c->setGeometry(place.adjusted(0, 0, std::max(0, c->sizeHint().width() - place.width()), 0));
         c->setChecked(checked);
         c->hide(); // memory game only
         return c;
