@@ -254,8 +254,8 @@ int main(int argc, char** argv)
         const double cache = PictureCache::shared().bytesUsed() / (1024.0 * 1024.0);
         std::printf("pages %s: page load median %.1f ms p99 %.1f ms (floor %.1f ms), longest stall %.1f ms, peak "
                     "%.1f MiB (idle %.1f MiB, cache %.1f MiB), cores %d\n",
-                    kKinds[kind].name, median(loads), percentile(loads, 0.99), median(floors), heartbeat.longest,
-                    peak, idle, cache, cores);
+                    kKinds[kind].name, median(loads), percentile(loads, 0.99), median(floors), heartbeat.longest, peak,
+                    idle, cache, cores);
         std::fflush(stdout);
 
         // Memory deals and card turns.
