@@ -1,12 +1,31 @@
-// Background decoding of a batch of pictures, on Qt's shared pool (its threads stay to the end).
+// Background decoding of a batch of pictures.
 #include "pictureloads.h"
 
 #include <QMetaObject>
 #include <QMutex>
+#include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+// One core is left to the user-interface thread, so that the window keeps painting while a page
+// of large pictures decodes. The threads stay to the end: threads that ended early upset the leak
+// checker at exit.
+QThreadPool& decodePool()
+{
+    static QThreadPool pool;
+    static const bool setUp = [] {
+        pool.setExpiryTimeout(-1);
+        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        return true;
+    }();
+    (void)setUp;
+    return pool;
+}
+} // namespace
 
 struct PictureLoads::Shared
 {
@@ -48,7 +67,7 @@ void PictureLoads::start(const QList<Item>& items, QSize box, Ready ready, Done 
         return;
     }
     for (const Item& item : items) {
-        QThreadPool::globalInstance()->start([shared = m_shared, batch, item, box] {
+        decodePool().start([shared = m_shared, batch, item, box] {
             PictureCache::Result result = PictureCache::shared().picture(item.localPath, box);
             QMutexLocker lock(&shared->mutex);
             if (--shared->running == 0)
