@@ -1,9 +1,574 @@
 // The picture window: the find game and the memory game.
 #include "tform3.h"
 
+#include "pictures/findgame.h"
+#include "pictures/pictureloads.h"
+#include "platform/artwork.h"
+#include "platform/controls.h"
+#include "platform/picturebox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QColor white(0xFF, 0xFF, 0xFF);
+const QColor red(0xFF, 0x00, 0x00);
+const QColor lightBlue(182, 233, 252); // $FCE9B6
+
+QFont makeFont(const QString& family, int pixels, bool bold = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void paintText(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+QPushButton* actionButton(QWidget* parent, const char* name, const QString& caption = {})
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->hide(); // never visible: clicked from code
+    return b;
+}
+
+} // namespace
+
 TForm3::TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent)
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent), m_loads(new PictureLoads(this))
 {
     setWindowTitle(QStringLiteral("Wo ist er, sie, es?"));
-    resize(1008, 718);
+    resize(1006, 720);
+    buildControls();
+    FormCreate();
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::buildControls()
+{
+    Hintergrund = makeBackground(QStringLiteral("Hintergrund"), QImage());
+    Hintergrund->setPictureSource([] { return artwork::mottledBackground(); });
+    connect(Hintergrund, &PictureBox::mouseMoved, this, &TForm3::HintergrundMouseMove);
+
+    const PicturePlaces places = startPicturePlaces();
+    for (int n = 1; n <= pictureCount; ++n) {
+        auto* picture = new PictureBox(this);
+        picture->setObjectName(QStringLiteral("Image%1").arg(n));
+        picture->setProportional(true);
+        picture->setGeometry(QRect(places[n - 1], findgame::pictureSize));
+        picture->setCursor(Qt::PointingHandCursor);
+        connect(picture, &PictureBox::clicked, this, [this, n] { ImageClick(n); });
+        m_images[n - 1] = picture;
+    }
+
+    Textanzeiger = new QLabel(this);
+    Textanzeiger->setObjectName(QStringLiteral("Textanzeiger"));
+    Textanzeiger->setTextFormat(Qt::PlainText); // names show as typed
+    Textanzeiger->setGeometry(152, 656, 518, 40);
+    Textanzeiger->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Textanzeiger->setLineWidth(6);
+    Textanzeiger->setAlignment(Qt::AlignCenter);
+    Textanzeiger->setFont(makeFont(QStringLiteral("Arial"), 24));
+    Textanzeiger->setAutoFillBackground(true);
+    QPalette p = Textanzeiger->palette();
+    p.setColor(QPalette::Window, lightBlue);
+    Textanzeiger->setPalette(p);
+
+    Label9 = new QLabel(QStringLiteral("Klicke auf, click on"), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setFont(makeFont(QStringLiteral("Arial"), 16));
+    Label9->move(16, 672);
+    Label9->adjustSize();
+
+    const QFont labelFont = makeFont(QStringLiteral("Arial Narrow"), 19, true);
+    auto plainLabel = [&](const char* name, const QString& caption, int left) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(labelFont);
+        paintText(l, white);
+        l->setGeometry(left, 8, 130, 24);
+        return l;
+    };
+    auto clickLabel = [&](const char* name, const QString& caption, int left) {
+        auto* l = new ClickLabel(QLatin1String(name), caption, this);
+        l->setFont(labelFont);
+        l->move(left, 8);
+        l->adjustSize();
+        return l;
+    };
+    Label1 = plainLabel("Label1", QStringLiteral("Versuche: 0"), 8);
+    Label2 = plainLabel("Label2", QStringLiteral("Treffer: 0"), 144);
+    Label3 = clickLabel("Label3", QStringLiteral("Seite 1"), 328);
+    Label4 = clickLabel("Label4", QStringLiteral("Seite 2"), 400);
+    Label5 = clickLabel("Label5", QStringLiteral("Seite 3"), 472);
+    Label8 = clickLabel("Label8", QStringLiteral("mischen"), 640);
+    Label6 = clickLabel("Label6", QStringLiteral("zurück"), 760);
+    Label7 = clickLabel("Label7", QStringLiteral("Programmende"), 856);
+    connect(Label3, &ClickLabel::clicked, this, &TForm3::Label3Click);
+    connect(Label4, &ClickLabel::clicked, this, &TForm3::Label4Click);
+    connect(Label5, &ClickLabel::clicked, this, &TForm3::Label5Click);
+    connect(Label8, &ClickLabel::clicked, this, &TForm3::Label8Click);
+    connect(Label6, &ClickLabel::clicked, this, &TForm3::Label6Click);
+    connect(Label7, &ClickLabel::clicked, this, &TForm3::Label7Click);
+    connect(Label6, &ClickLabel::mouseMoved, this, &TForm3::Label6MouseMove);
+    connect(Label7, &ClickLabel::mouseMoved, this, &TForm3::Label7MouseMove);
+    connect(Label8, &ClickLabel::mouseMoved, this, &TForm3::Label8MouseMove);
+
+    Button1 = new QPushButton(QStringLiteral("Memory spielen"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setFont(makeFont(QStringLiteral("Arial Narrow"), 16));
+    Button1->setGeometry(680, 665, 136, 32);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+
+    auto checkBox = [&](const char* name, const QString& caption, QRect place, bool checked) {
+        auto* c = new QCheckBox(caption, this);
+        c->setObjectName(QLatin1String(name));
+        c->setFont(makeFont(QStringLiteral("Arial"), 16));
+        c->setLayoutDirection(Qt::RightToLeft); // the box to the right of the text
+        // Wider where the font on this system needs it, so the text is not cut off.
+        c->setGeometry(place.adjusted(0, 0, std::max(0, c->sizeHint().width() - place.width()), 0));
+        c->setChecked(checked);
+        c->hide(); // memory game only
+        return c;
+    };
+    CheckBox1 = checkBox("CheckBox1", QStringLiteral("Namen einblenden"), QRect(832, 664, 150, 22), false);
+    CheckBox2 = checkBox("CheckBox2", QStringLiteral("Ton abspielen"), QRect(832, 688, 118, 22), true);
+
+    Button3 = actionButton(this, "Button3", QStringLiteral("Seite 1"));
+    Button4 = actionButton(this, "Button4", QStringLiteral("Seite 2"));
+    Button5 = actionButton(this, "Button5", QStringLiteral("Seite 3"));
+    Button6 = actionButton(this, "Button6");
+    Button7 = actionButton(this, "Button7");
+    Button2 = actionButton(this, "Button2");
+    connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm3::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm3::Button7Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->hide();
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(1500);
+    connect(&Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+}
+
+void TForm3::FormCreate()
+{
+    tries = 0;
+    hits = 0;
+    Textanzeiger->setVisible(true);
+}
+
+void TForm3::launch()
+{
+    const bool afterMemory = isVisible() && memoryMode == 1;
+    memoryMode = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label4, Label5, Textanzeiger, Label9})
+        w->setVisible(true);
+    if (afterMemory) {
+        // Open behind the main window after a memory game: start afresh as if it had been hidden.
+        FormShow();
+        raise();
+        activateWindow();
+        return;
+    }
+    PracticeWindow::launch();
+}
+
+void TForm3::FormShow()
+{
+    dropMemoryGame();
+    m_unreadableReported = false;
+    Button3->click();
+    Label3->setTextColour(red);
+    Label4->setTextColour(white);
+    Label5->setTextColour(white);
+    if (QWidget* main = mainWindow())
+        setWindowState(main->windowState());
+    coverMainWindow();
+    CheckBox1->hide();
+    CheckBox2->hide();
+    showAllPictures();
+    takeTopLevelFromMainWindow();
+}
+
+void TForm3::showAllPictures()
+{
+    for (PictureBox* picture : m_images) {
+        picture->setVisible(true);
+        picture->setEnabled(true);
+    }
+}
+
+void TForm3::choosePage(int page)
+{
+    QPushButton* loads[] = {Button3, Button4, Button5};
+    ClickLabel* labels[] = {Label3, Label4, Label5};
+    loads[page - 1]->click();
+    for (int p = 1; p <= findgame::pageCount; ++p)
+        labels[p - 1]->setTextColour(p == page ? red : white);
+}
+
+void TForm3::setTries(int value)
+{
+    tries = value;
+    Label1->setText(QStringLiteral("Versuche: ") + QString::number(tries));
+}
+
+void TForm3::setHits(int value)
+{
+    hits = value;
+    Label2->setText(QStringLiteral("Treffer: ") + QString::number(hits));
+}
+
+// The page's pictures decode in the background; the pass starts once all are in.
+void TForm3::loadPage(int page)
+{
+    currentPage = page;
+    targetIndex = -1;
+    objectCount = 0;
+    setTries(0);
+    setHits(0);
+    m_passScored = false;
+    for (PictureBox* picture : m_images)
+        picture->clear();
+    ListBox1->clear();
+
+    QList<PictureLoads::Item> items;
+    for (int n = 1; n <= pictureCount; ++n) {
+        const int entry = findgame::entryOf(page, n);
+        if (m_exercise.isUsable(entry))
+            items.append({n, m_exercise.pictureFile(entry)});
+    }
+    m_pageImages = {};
+    m_pageTargets.clear();
+    m_unreadable.clear();
+    m_pageLoading = true;
+    m_loads->start(
+        items, findgame::pictureSize,
+        [this, page](int n, const PictureCache::Result& result) {
+            noteUnreadable(m_exercise.pictureFile(findgame::entryOf(page, n)), result.image.isNull());
+            if (result.image.isNull()) {
+                m_unreadable << result.error;
+                return;
+            }
+            m_pageImages[n - 1] = result.image;
+            m_pageTargets << n;
+        },
+        [this] { pagePicturesLoaded(); });
+}
+
+void TForm3::pagePicturesLoaded()
+{
+    m_pageLoading = false;
+    for (int n : std::as_const(m_pageTargets))
+        image(n)->setPicture(m_pageImages[n - 1]);
+    m_pageImages = {};
+    objectCount = int(m_pageTargets.size());
+    if (!m_unreadable.isEmpty() && !m_unreadableReported) {
+        m_unreadableReported = true;
+        m_services.dialogs.information(*this, m_unreadable.join(QLatin1Char('\n')));
+    }
+    Button6->click();
+}
+
+bool TForm3::loadingPage() const
+{
+    return m_pageLoading;
+}
+
+void TForm3::finishPictureLoads()
+{
+    m_loads->waitForDone();
+}
+
+void TForm3::stopPageLoad()
+{
+    m_loads->cancel();
+    m_pageLoading = false;
+}
+
+// New target order.
+void TForm3::Button6Click()
+{
+    m_services.random.reseedFromClock();
+    ListBox1->clear();
+    ListBox1->addItems(findgame::targetOrder(m_pageTargets, m_services.random));
+    Button7->click();
+}
+
+QStringList TForm3::listItems() const
+{
+    QStringList items;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        items << ListBox1->item(i)->text();
+    return items;
+}
+
+// Next-target step.
+void TForm3::Button7Click()
+{
+    ++targetIndex;
+    if (const int entry = findgame::targetEntry(listItems(), targetIndex, currentPage)) {
+        const QString name = m_exercise.name(entry);
+        if (!name.isEmpty())
+            Textanzeiger->setText(name);
+    }
+    if (targetIndex >= objectCount && objectCount >= 2 && memoryMode == 0) {
+        Label1->setText(QStringLiteral("Versuche: ") + QString::number(objectCount));
+        m_services.dialogs.information(*this, QStringLiteral("Einmal rum, wähle eine beliebige Seite!"));
+    }
+    // Entered once per pass: later clicks would push older results out of the list.
+    if (hits == objectCount && objectCount >= 1 && !m_passScored) {
+        m_passScored = true;
+        enterResult(ScoreList::FindGame, findgame::resultText(m_services.env.shortDate(), currentPage));
+    }
+}
+
+void TForm3::ImageClick(int n)
+{
+    // No try counts while a page loads, nor for a card that cannot be turned now.
+    if (paused() || (memoryMode == 0 && m_pageLoading) || (memoryMode == 1 && !m_game.canTurn(n)))
+        return;
+    stopSound();
+    setTries(tries + 1);
+    if (memoryMode == 1) {
+        memoryTurn(n);
+        return;
+    }
+    if (Textanzeiger->text() == m_exercise.name(findgame::entryOf(currentPage, n)))
+        setHits(targetIndex + 1 <= objectCount ? hits + 1 : hits);
+    Button7->click();
+}
+
+void TForm3::Label8Click()
+{
+    Button2->click();
+}
+
+// Position shuffle: the pictures change places, never what they show.
+void TForm3::Button2Click()
+{
+    m_services.random.reseedFromClock();
+    const int variant = drawPictureShuffleVariant(m_services.random);
+    PicturePlaces places;
+    for (int n = 1; n <= pictureCount; ++n)
+        places[n - 1] = image(n)->pos();
+    applyPictureShuffle(places, variant);
+    for (int n = 1; n <= pictureCount; ++n)
+        image(n)->move(places[n - 1]);
+}
+
+void TForm3::noteUnreadable(const QString& localPath, bool unreadable)
+{
+    if (unreadable)
+        m_unreadableFiles.insert(localPath, QFileInfo(localPath).lastModified());
+    else
+        m_unreadableFiles.remove(localPath);
+}
+
+bool TForm3::knownUnreadable(const QString& localPath) const
+{
+    const auto it = m_unreadableFiles.constFind(localPath);
+    return it != m_unreadableFiles.cend() && *it == QFileInfo(localPath).lastModified();
+}
+
+// Deal.
+void TForm3::Button1Click()
+{
+    if (paused())
+        return;
+    stopPageLoad();
+    // No old pair check may turn the new deal's first card back.
+    dropMemoryGame();
+    Button2->click();
+    CheckBox1->show();
+    CheckBox2->show();
+    memoryMode = 1;
+    setTries(0);
+    setHits(0);
+    Label3->hide();
+    Label4->hide();
+    Label5->hide();
+    Textanzeiger->hide();
+    showAllPictures();
+    for (PictureBox* picture : m_images)
+        picture->setPicture(artwork::cardBack());
+
+    QStringList unreadable;
+    QList<int> rows = memoryDealableRows(m_exercise, &unreadable);
+    rows.removeIf([&](int row) {
+        const QString file = m_exercise.pictureFile(row);
+        if (!knownUnreadable(file))
+            return false;
+        unreadable << file;
+        return true;
+    });
+    objectCount = int(rows.size());
+    if (!unreadable.isEmpty()) {
+        QStringList lines;
+        for (const QString& file : std::as_const(unreadable))
+            lines << QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(file);
+        m_services.dialogs.information(*this, lines.join(QLatin1Char('\n')));
+    }
+    if (objectCount < MemoryGame::minimumEntries) {
+        m_services.dialogs.information(*this, memoryNotEnoughEntriesMessage());
+        hide(); // the stay-on-top levels stay as they are
+        if (QWidget* main = mainWindow()) {
+            main->activateWindow();
+            main->setFocus();
+        }
+        return;
+    }
+    m_services.random.reseedFromClock();
+    m_game.deal(memoryDealOrder(rows, m_services.random));
+    Label9->hide();
+
+    QList<PictureLoads::Item> faces;
+    for (int k = 0; k < MemoryGame::pairCount; ++k)
+        faces.append({k, m_exercise.pictureFile(m_game.rowOnPicture(memoryPicturesOfItem(k)[0]))});
+    m_loads->start(
+        faces, findgame::pictureSize,
+        [this](int k, const PictureCache::Result& result) {
+            m_faces[k] = result.image;
+            // A card turned before its face was ready shows it now.
+            for (int picture : memoryPicturesOfItem(k))
+                if (picture == m_game.firstCard() || picture == m_game.secondCard())
+                    showFace(picture);
+        },
+        [] {});
+}
+
+void TForm3::showFace(int picture)
+{
+    const QImage& face = m_faces[memoryItemOfPicture(picture)];
+    if (face.isNull())
+        image(picture)->clear(); // still pairs by its key
+    else
+        image(picture)->setPicture(face);
+}
+
+// Memory turn: picture N shows its card's face.
+void TForm3::memoryTurn(int n)
+{
+    m_game.turn(n, m_exercise.picturePath(m_game.rowOnPicture(n)));
+    showFace(n);
+    if (m_game.phase() == MemoryGame::Phase::OneCardUp) {
+        image(n)->setEnabled(false);
+        return;
+    }
+    for (PictureBox* picture : m_images)
+        picture->setEnabled(false);
+    Timer1.start();
+}
+
+// Pair check.
+void TForm3::Timer1Timer()
+{
+    Timer1.stop();
+    const MemoryGame::Verdict verdict = m_game.judge();
+    if (!verdict.pair) {
+        endPairCheck();
+        return;
+    }
+    if (CheckBox2->isChecked())
+        playEntrySound(verdict.secondRow);
+    // The pair stays up a second more; the window takes no input meanwhile.
+    pauseThen(MemoryGame::pairShownMs, [this, verdict] { pairGone(verdict); });
+}
+
+void TForm3::pairGone(const MemoryGame::Verdict& verdict)
+{
+    image(verdict.first)->hide();
+    image(verdict.second)->hide();
+    setHits(hits + 1);
+    enableAllPictures();
+    if (CheckBox1->isChecked())
+        m_services.dialogs.information(*this, memoryPairFoundMessage(m_exercise.name(verdict.secondRow)));
+    if (verdict.gameOver)
+        enterResult(ScoreList::Memory, memoryResultText(tries));
+    endPairCheck();
+}
+
+void TForm3::endPairCheck()
+{
+    for (PictureBox* picture : m_images)
+        picture->setPicture(artwork::cardBack());
+    enableAllPictures();
+}
+
+void TForm3::enableAllPictures()
+{
+    for (PictureBox* picture : m_images)
+        picture->setEnabled(true);
+}
+
+void TForm3::dropMemoryGame()
+{
+    Timer1.stop();
+    m_game.clear();
+    m_faces = {};
+}
+
+void TForm3::Label6MouseMove()
+{
+    Label6->setHot(true);
+}
+
+void TForm3::Label7MouseMove()
+{
+    Label7->setHot(true);
+}
+
+void TForm3::Label8MouseMove()
+{
+    Label8->setHot(true);
+}
+
+void TForm3::HintergrundMouseMove()
+{
+    Label6->setHot(false);
+    Label7->setHot(false);
+    Label8->setHot(false);
+}
+
+void TForm3::Label6Click()
+{
+    stopPageLoad();
+    dropMemoryGame();
+    backToMainWindow();
+}
+
+void TForm3::Label7Click()
+{
+    stopPageLoad();
+    dropMemoryGame();
+    endProgram();
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    // During the pause after a found pair the window takes no input, closing included.
+    if (paused()) {
+        event->ignore();
+        return;
+    }
+    Timer1.stop();
+    PracticeWindow::closeEvent(event);
 }

@@ -1,11 +1,130 @@
-// The picture window: the find game and the memory game.
+// The picture window: the find game over three pages of 24 pictures, and the memory game.
 #pragma once
 
+#include "pictures/memorygame.h"
 #include "platform/practicewindow.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QTimer>
+
+#include <array>
+
+class ClickLabel;
+class PictureBox;
+class PictureLoads;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
 
 class TForm3 : public PracticeWindow
 {
     Q_OBJECT
 public:
     TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent = nullptr);
+    ~TForm3() override;
+
+    // "Lernspiele": the find game with its page controls; a window still open behind the main
+    // window after a memory game starts afresh, as if it had been hidden.
+    void launch() override;
+
+    // Picture N, 1 to 24.
+    PictureBox* image(int n) const { return m_images.at(n - 1); }
+    // A page load is complete once every picture of the page is decoded or known unreadable.
+    bool loadingPage() const;
+    // Blocks until the pictures being decoded are in and handles them now (tests, benchmarks).
+    void finishPictureLoads();
+
+    PictureBox* Hintergrund;
+    QLabel* Textanzeiger;
+    QLabel* Label9;
+    QLabel* Label1;
+    QLabel* Label2;
+    ClickLabel* Label3;
+    ClickLabel* Label4;
+    ClickLabel* Label5;
+    ClickLabel* Label8;
+    ClickLabel* Label6;
+    ClickLabel* Label7;
+    QPushButton* Button1;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPushButton* Button7;
+    QPushButton* Button2;
+    QListWidget* ListBox1;
+    QTimer Timer1;
+
+    int memoryMode = 0;
+    int currentPage = 1;
+    int objectCount = 0;
+    int targetIndex = 0;
+    int tries = 0;
+    int hits = 0;
+
+public slots:
+    void FormCreate();
+    void FormShow() override;
+    void Label3Click() { choosePage(1); }
+    void Label4Click() { choosePage(2); }
+    void Label5Click() { choosePage(3); }
+    void Button3Click() { loadPage(1); }
+    void Button4Click() { loadPage(2); }
+    void Button5Click() { loadPage(3); }
+    void Button6Click();
+    void Button7Click();
+    void ImageClick(int n);
+    void Label8Click();
+    void Button2Click();
+    void Button1Click();
+    void Timer1Timer();
+    void Label6MouseMove();
+    void Label7MouseMove();
+    void Label8MouseMove();
+    void HintergrundMouseMove();
+    void Label6Click();
+    void Label7Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void choosePage(int page);
+    void loadPage(int page);
+    void pagePicturesLoaded();
+    void stopPageLoad();
+    QStringList listItems() const;
+    void memoryTurn(int n);
+    void showFace(int picture);
+    void endPairCheck();
+    void pairGone(const MemoryGame::Verdict& verdict);
+    void enableAllPictures();
+    // Stops a pending pair check and drops the memory game.
+    void dropMemoryGame();
+    void noteUnreadable(const QString& localPath, bool unreadable);
+    bool knownUnreadable(const QString& localPath) const;
+    void setTries(int value);
+    void setHits(int value);
+    void showAllPictures();
+
+    std::array<PictureBox*, 24> m_images{};
+    PictureLoads* m_loads;
+    // Pictures of the page being loaded: decoded ones wait here until the whole page is in.
+    std::array<QImage, 24> m_pageImages;
+    QList<int> m_pageTargets;
+    QStringList m_unreadable;
+    bool m_pageLoading = false;
+    bool m_unreadableReported = false; // once per showing
+    bool m_passScored = false;         // the all-correct entry of this pass is made
+    // Picture files found unreadable, with their modification time then.
+    QHash<QString, QDateTime> m_unreadableFiles;
+
+    MemoryGame m_game;
+    // The faces of the twelve dealt cards, decoded in the background since the deal.
+    std::array<QImage, MemoryGame::pairCount> m_faces;
 };

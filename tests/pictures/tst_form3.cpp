@@ -1,0 +1,957 @@
+// Tests of the picture window through its controls: the find game over the three pages, the
+// picture shuffle and the memory game, with the five windows built as the program builds them.
+#include "app/application.h"
+#include "editor/tform1.h"
+#include "exercise/picturecache.h"
+#include "pictures/memorygame.h"
+#include "pictures/pictureshuffle.h"
+#include "pictures/tform3.h"
+#include "platform/artwork.h"
+#include "platform/controls.h"
+#include "platform/formregistry.h"
+#include "platform/formstyle.h"
+#include "platform/picturebox.h"
+#include "platform/stringgrid.h"
+#include "scores/tform5.h"
+#include "support/fakes.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The five windows of the program on a fresh program folder; entries with small pictures.
+struct Windows
+{
+    FakeWorld world;
+    FormRegistry forms;
+    TForm1* form1 = nullptr;
+    TForm3* form3 = nullptr;
+    TForm5* form5 = nullptr;
+
+    Windows()
+    {
+        form1 = application::createForms(world.services, forms, {});
+        form3 = forms.find<TForm3>(u"Form3"_s);
+        form5 = forms.find<TForm5>(u"Form5"_s);
+        form1->Edit3->setText(u"Flaggen"_s);
+        form1->show();
+    }
+    ~Windows()
+    {
+        for (qsizetype i = forms.forms().size() - 1; i >= 0; --i)
+            delete forms.forms().at(i);
+    }
+
+    // Entry N with a name and a picture file of its own (stored with backslashes).
+    void entry(int n, const QString& name, const QString& stored = {})
+    {
+        const QString path = stored.isEmpty() ? u"Fotos\\Flaggen\\bild%1.png"_s.arg(n) : stored;
+        const QString local = world.path(QString(path).replace(u'\\', u'/'));
+        QDir().mkpath(QFileInfo(local).absolutePath());
+        if (!QFile::exists(local))
+            QVERIFY(testsupport::writePicture(local, 20 + n, 10 + n, "PNG", QColor::fromHsv(n * 5, 200, 200)));
+        setCells(n, name, path);
+    }
+    void setCells(int n, const QString& name, const QString& stored)
+    {
+        form1->StringGrid1->setCell(1, n, name);
+        form1->StringGrid1->setCell(2, n, stored);
+    }
+    static QString nameOf(int n) { return u"Name %1"_s.arg(n); }
+    void entries(int from, int to)
+    {
+        for (int n = from; n <= to; ++n)
+            entry(n, nameOf(n));
+    }
+
+    void launch()
+    {
+        QTest::mouseClick(form1->Button8, Qt::LeftButton);
+        settle();
+    }
+    void settle() { form3->finishPictureLoads(); }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void clickPicture(int n) { click(form3->image(n)); }
+    void choosePage(int p)
+    {
+        QLabel* labels[] = {form3->Label3, form3->Label4, form3->Label5};
+        click(labels[p - 1]);
+        settle();
+    }
+    QString named() const { return form3->Textanzeiger->text(); }
+    // The picture of the page that shows the entry of this name.
+    int pictureNamed(const QString& name) const
+    {
+        for (int n = 1; n <= 24; ++n)
+            if (form1->StringGrid1->cell(1, 24 * (form3->currentPage - 1) + n) == name)
+                return n;
+        return 0;
+    }
+    QStringList targets() const
+    {
+        QStringList list;
+        for (int i = 0; i < form3->ListBox1->count(); ++i)
+            list << form3->ListBox1->item(i)->text();
+        return list;
+    }
+    QString tries() const { return form3->Label1->text(); }
+    QString hits() const { return form3->Label2->text(); }
+    QString score(int col, int row) const { return form5->StringGrid1->cell(col, row); }
+    // Memory.
+    void deal()
+    {
+        click(form3->Button1);
+        settle();
+    }
+    bool faceDown(int n) const { return form3->image(n)->picture().cacheKey() == artwork::cardBack().cacheKey(); }
+    int faceDownCount() const
+    {
+        int down = 0;
+        for (int n = 1; n <= 24; ++n)
+            down += faceDown(n) ? 1 : 0;
+        return down;
+    }
+    // The entry whose picture a face-up card shows: the test pictures differ in size.
+    int entryShownOn(int n) const
+    {
+        const QSize size = form3->image(n)->picture().size();
+        return size.isValid() ? size.width() - 20 : 0;
+    }
+    void turnPair(int first, int second)
+    {
+        clickPicture(first);
+        clickPicture(second);
+        form3->Timer1Timer();
+    }
+    int emptyPictures() const
+    {
+        int empty = 0;
+        for (int n = 1; n <= 24; ++n)
+            empty += form3->image(n)->hasPicture() ? 0 : 1;
+        return empty;
+    }
+};
+
+QColor textColour(const QWidget* w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
+
+// A pointer move without a button, which the offscreen platform does not synthesise.
+void movePointer(QWidget* w)
+{
+    const QPointF at(3, 3);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class TestForm3 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { PictureCache::shared().clear(); }
+
+    // The window as it opens.
+    void opensOnPage1CoveringTheMainWindow();
+    void controlsAndPlaces();
+
+    // A pass through a page.
+    void fullPageNamesEachPictureOnce();
+    void emptyPage();
+    void oneUsableEntry();
+    void page2AllHitPushesEarlierResultsDown();
+    void twoEntriesWithTheSameName();
+    void gapsNameOnlyTheUsablePictures();
+    void afterAnAllCorrectPass();
+    void aMissMakesNoScoreEntry();
+    void namesShowAsPlainText();
+
+    // Loading.
+    void unreadablePictureReportedOnce();
+    void clicksDuringALoadCountNothing();
+    void aNewPageChoiceSupersedesALoad();
+
+    // Showing again, leaving.
+    void showingAgainAfterPage3LoadsPage1();
+    void backAndEnd();
+    void labelsTurnRedAndWhite();
+
+    // The picture shuffle.
+    void shuffleVariants_data();
+    void shuffleVariants();
+    void shuffleInAPassKeepsTheGame();
+
+    // The memory game.
+    void dealFromUsableRowsOnly();
+    void twelveUsableEntriesAreTooFew();
+    void faceUpCardAndClicksDuringTheWaitDoNothing();
+    void twoDifferentCardsTurnBack();
+    void twelvePairsIn24Clicks();
+    void samePicturePathPairsAcrossEntries();
+    void pairWithSoundAndName_data();
+    void pairWithSoundAndName();
+    void memoryDuringTheWait();
+    void memoryAfterPage2CountsOnlyPairs();
+    void inputDuringThePauseIsIgnored();
+    void unreadablePictureIsNotDealt();
+    void cardTurnedBeforeItsFaceIsReady();
+    void leavingDropsThePendingCheck();
+    void lernspieleAfterAFinishedGame();
+};
+
+void TestForm3::opensOnPage1CoveringTheMainWindow()
+{
+    Windows w;
+    w.entries(1, 3);
+    w.form1->setGeometry(100, 80, 1006, 720);
+    w.launch();
+    QVERIFY(w.form3->isVisible());
+    QCOMPARE(w.form3->memoryMode, 0);
+    QCOMPARE(w.form3->currentPage, 1);
+    QCOMPARE(w.form3->size(), w.form1->size());
+    QCOMPARE(w.form3->pos(), w.form1->pos());
+    QCOMPARE(formStyle(w.form3), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+    QCOMPARE(w.form3->objectCount, 3);
+    QCOMPARE(w.targets().size(), 3);
+    QVERIFY(QStringList({Windows::nameOf(1), Windows::nameOf(2), Windows::nameOf(3)}).contains(w.named()));
+    QCOMPARE(w.tries(), u"Versuche: 0"_s);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QCOMPARE(w.emptyPictures(), 21);
+    QVERIFY(!w.form3->CheckBox1->isVisible());
+    QVERIFY(!w.form3->CheckBox2->isVisible());
+    QVERIFY(w.form3->Textanzeiger->isVisible());
+    QVERIFY(w.form3->Label9->isVisible());
+}
+
+void TestForm3::controlsAndPlaces()
+{
+    Windows w;
+    w.launch();
+    TForm3& f = *w.form3;
+    QCOMPARE(f.windowTitle(), u"Wo ist er, sie, es?"_s);
+    QCOMPARE(f.image(1)->geometry(), QRect(16, 44, 150, 145));
+    QCOMPARE(f.image(17)->geometry(), QRect(848, 352, 150, 145));
+    QCOMPARE(f.image(11)->pos(), QPoint(846, 200));
+    QCOMPARE(f.image(12)->pos(), QPoint(680, 200));
+    QCOMPARE(f.findChild<PictureBox*>(u"Image24"_s), f.image(24));
+    QCOMPARE(f.Textanzeiger->geometry(), QRect(152, 656, 518, 40));
+    QCOMPARE(f.Button1->text(), u"Memory spielen"_s);
+    QCOMPARE(f.Button1->geometry(), QRect(680, 665, 136, 32));
+    QCOMPARE(f.CheckBox1->text(), u"Namen einblenden"_s);
+    QVERIFY(!f.CheckBox1->isChecked());
+    QCOMPARE(f.CheckBox2->text(), u"Ton abspielen"_s);
+    QVERIFY(f.CheckBox2->isChecked());
+    QCOMPARE(f.Label9->text(), u"Klicke auf, click on"_s);
+    const QStringList captions{u"Seite 1"_s, u"Seite 2"_s, u"Seite 3"_s, u"mischen"_s, u"zurück"_s, u"Programmende"_s};
+    const QList<QLabel*> labels{f.Label3, f.Label4, f.Label5, f.Label8, f.Label6, f.Label7};
+    const QList<int> lefts{328, 400, 472, 640, 760, 856};
+    for (int i = 0; i < labels.size(); ++i) {
+        QCOMPARE(labels[i]->text(), captions[i]);
+        QCOMPARE(labels[i]->pos(), QPoint(lefts[i], 8));
+    }
+    for (QPushButton* b : {f.Button2, f.Button3, f.Button4, f.Button5, f.Button6, f.Button7})
+        QVERIFY(!b->isVisible());
+    QVERIFY(!f.ListBox1->isVisible());
+    QCOMPARE(f.Timer1.interval(), 1500);
+    QVERIFY(!f.Timer1.isActive());
+}
+
+void TestForm3::fullPageNamesEachPictureOnce()
+{
+    Windows w;
+    w.entries(1, 30);
+    w.launch();
+    QCOMPARE(w.form3->objectCount, 24);
+    QStringList seen;
+    for (int click = 1; click <= 24; ++click) {
+        const QString name = w.named();
+        seen << name;
+        const int picture = w.pictureNamed(name);
+        QVERIFY2(picture >= 1, qPrintable(name));
+        QCOMPARE(w.world.dialogs.informations.size(), 0);
+        w.clickPicture(picture);
+        QCOMPARE(w.hits(), u"Treffer: %1"_s.arg(click));
+    }
+    QCOMPARE(w.world.dialogs.informations, QStringList{u"Einmal rum, wähle eine beliebige Seite!"_s});
+    seen.sort();
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), 24);
+    QVERIFY(!seen.contains(Windows::nameOf(25)));
+    // All correct: the score window opens with the result in place 1 and the cursor beside it.
+    QVERIFY(w.form5->isVisible());
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 1 - alle richtig!"_s);
+    QCOMPARE(w.score(4, 1), QString());
+    QCOMPARE(w.form5->StringGrid1->currentRow(), 1);
+    QCOMPARE(w.form5->StringGrid1->currentCol(), 4);
+}
+
+void TestForm3::emptyPage()
+{
+    Windows w;
+    w.entries(1, 24);
+    w.launch();
+    const QString before = w.named();
+    w.choosePage(2);
+    QCOMPARE(w.form3->currentPage, 2);
+    QCOMPARE(w.emptyPictures(), 24);
+    QCOMPARE(w.named(), before);
+    QCOMPARE(w.targets(), QStringList{});
+    for (int n : {1, 7, 24}) {
+        QVERIFY(w.form3->image(n)->isVisible());
+        w.clickPicture(n);
+    }
+    QCOMPARE(w.tries(), u"Versuche: 3"_s);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QVERIFY(w.world.dialogs.informations.isEmpty());
+    QVERIFY(!w.form5->isVisible());
+}
+
+void TestForm3::oneUsableEntry()
+{
+    Windows w;
+    w.entry(5, u"Island"_s);
+    w.launch();
+    QCOMPARE(w.named(), u"Island"_s);
+    QCOMPARE(w.targets(), QStringList{u"5"_s});
+    w.clickPicture(5);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QVERIFY(w.world.dialogs.informations.isEmpty()); // the message needs two targets
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 1 - alle richtig!"_s);
+}
+
+void TestForm3::page2AllHitPushesEarlierResultsDown()
+{
+    Windows w;
+    w.entries(25, 44); // 20 usable entries on page 2
+    w.launch();
+    w.form5->addResult(ScoreList::FindGame, u"01.01.2026, S. 3 - alle richtig!"_s);
+    w.form5->StringGrid1->setCell(4, 1, u"Ada"_s);
+    w.click(w.form5->Button1); // saved and closed
+    w.choosePage(2);
+    QCOMPARE(w.form3->objectCount, 20);
+    for (int click = 1; click <= 20; ++click)
+        w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.world.dialogs.informations, QStringList{u"Einmal rum, wähle eine beliebige Seite!"_s});
+    QCOMPARE(w.hits(), u"Treffer: 20"_s);
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 2 - alle richtig!"_s);
+    QCOMPARE(w.score(4, 1), QString());
+    QCOMPARE(w.score(3, 2), u"01.01.2026, S. 3 - alle richtig!"_s);
+    QCOMPARE(w.score(4, 2), u"Ada"_s);
+}
+
+void TestForm3::twoEntriesWithTheSameName()
+{
+    Windows w;
+    w.entry(1, u"Kongo"_s);
+    w.entry(2, u"Kongo"_s);
+    w.launch();
+    QCOMPARE(w.named(), u"Kongo"_s);
+    w.clickPicture(2); // whichever of the two is named
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    w.clickPicture(1);
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 1 - alle richtig!"_s);
+}
+
+void TestForm3::gapsNameOnlyTheUsablePictures()
+{
+    Windows w;
+    w.entry(1, u"Chile"_s);
+    w.entry(3, u"Peru"_s);
+    w.entry(24, u"Laos"_s);
+    w.setCells(2, u"Fidschi"_s, u"Fotos\\Flaggen\\fehlt.png"_s); // missing file
+    w.entry(4, QString());                                       // no name
+    w.setCells(5, u"Ordner"_s, u"Fotos"_s);                      // a folder
+    w.launch();
+    QCOMPARE(w.form3->objectCount, 3);
+    QStringList order = w.targets();
+    order.sort();
+    QCOMPARE(order, (QStringList{u"1"_s, u"24"_s, u"3"_s}));
+    QStringList named;
+    for (int click = 0; click < 3; ++click) {
+        named << w.named();
+        w.clickPicture(w.pictureNamed(w.named()));
+    }
+    named.sort();
+    QCOMPARE(named, (QStringList{u"Chile"_s, u"Laos"_s, u"Peru"_s}));
+    QCOMPARE(w.hits(), u"Treffer: 3"_s);
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 1 - alle richtig!"_s);
+}
+
+void TestForm3::afterAnAllCorrectPass()
+{
+    Windows w;
+    w.entries(1, 2);
+    w.launch();
+    w.clickPicture(w.pictureNamed(w.named()));
+    w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 1 - alle richtig!"_s);
+    w.form5->StringGrid1->setCell(4, 1, u"Ada"_s);
+    const QString last = w.named();
+    for (int n : {1, 2, 9}) {
+        w.clickPicture(n);
+        QCOMPARE(w.tries(), u"Versuche: 2"_s); // set back to the number of targets
+        QCOMPARE(w.hits(), u"Treffer: 2"_s);
+        QCOMPARE(w.named(), last);
+    }
+    QCOMPARE(w.world.dialogs.informations.size(), 4);
+    // No further entry: the pass was entered once.
+    QCOMPARE(w.score(4, 1), u"Ada"_s);
+    QCOMPARE(w.score(3, 2), QString());
+    // A page load starts a new pass, which is entered again.
+    w.choosePage(1);
+    w.clickPicture(w.pictureNamed(w.named()));
+    w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.score(3, 2), u"31.12.2026, S. 1 - alle richtig!"_s);
+}
+
+void TestForm3::aMissMakesNoScoreEntry()
+{
+    Windows w;
+    w.entries(1, 3);
+    w.launch();
+    w.clickPicture(20); // an empty picture: a try, no hit
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    w.clickPicture(w.pictureNamed(w.named()));
+    w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+    QCOMPARE(w.tries(), u"Versuche: 3"_s);
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+    QVERIFY(!w.form5->isVisible());
+}
+
+void TestForm3::namesShowAsPlainText()
+{
+    Windows w;
+    w.entry(1, u"<b>x</b>"_s);
+    w.launch();
+    QCOMPARE(w.form3->Textanzeiger->textFormat(), Qt::PlainText);
+    QCOMPARE(w.named(), u"<b>x</b>"_s);
+    w.clickPicture(1);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+}
+
+void TestForm3::unreadablePictureReportedOnce()
+{
+    Windows w;
+    w.entries(1, 4);
+    QVERIFY(testsupport::writeBytes(w.world.path(u"Fotos/Flaggen/kaputt.png"_s), "kein Bild"));
+    w.setCells(2, u"Kaputt"_s, u"Fotos\\Flaggen\\kaputt.png"_s);
+    w.launch();
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+    QVERIFY(w.world.dialogs.informations[0].contains(u"kaputt.png"_s));
+    QCOMPARE(w.form3->objectCount, 3);
+    QVERIFY(!w.form3->image(2)->hasPicture());
+    QVERIFY(!w.targets().contains(u"2"_s));
+    for (int click = 0; click < 3; ++click) {
+        QVERIFY(w.named() != u"Kaputt"_s);
+        w.clickPicture(w.pictureNamed(w.named()));
+    }
+    QCOMPARE(w.hits(), u"Treffer: 3"_s);
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 1 - alle richtig!"_s);
+    // The same showing reports it no more; a new showing does.
+    w.world.dialogs.informations.clear();
+    w.form5->hide();
+    w.choosePage(1);
+    QVERIFY(w.world.dialogs.informations.isEmpty());
+    w.click(w.form3->Label6);
+    w.launch();
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+}
+
+void TestForm3::clicksDuringALoadCountNothing()
+{
+    Windows w;
+    w.entries(1, 6);
+    QTest::mouseClick(w.form1->Button8, Qt::LeftButton);
+    if (w.form3->loadingPage()) {
+        w.clickPicture(1);
+        QCOMPARE(w.tries(), u"Versuche: 0"_s);
+    }
+    w.settle();
+    QVERIFY(!w.form3->loadingPage());
+    QCOMPARE(w.form3->objectCount, 6);
+    w.clickPicture(1);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+}
+
+void TestForm3::aNewPageChoiceSupersedesALoad()
+{
+    Windows w;
+    w.entries(1, 24);
+    w.entries(49, 51);
+    w.launch();
+    w.click(w.form3->Label4); // page 2 is empty, but page 1's pictures would fill it
+    w.click(w.form3->Label5);
+    w.click(w.form3->Label4);
+    w.click(w.form3->Label3);
+    w.click(w.form3->Label5);
+    w.settle();
+    QCOMPARE(w.form3->currentPage, 3);
+    QCOMPARE(w.form3->objectCount, 3);
+    QCOMPARE(w.emptyPictures(), 21);
+    QStringList order = w.targets();
+    order.sort();
+    QCOMPARE(order, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QVERIFY(QStringList({Windows::nameOf(49), Windows::nameOf(50), Windows::nameOf(51)}).contains(w.named()));
+    // "zurück" during a load: nothing of it arrives later.
+    w.click(w.form3->Label3);
+    w.click(w.form3->Label6);
+    w.settle();
+    QCOMPARE(w.form3->objectCount, 0);
+    QCOMPARE(w.emptyPictures(), 24);
+}
+
+void TestForm3::showingAgainAfterPage3LoadsPage1()
+{
+    Windows w;
+    w.entries(1, 3);
+    w.entries(49, 50);
+    w.launch();
+    w.choosePage(3);
+    QCOMPARE(textColour(w.form3->Label5), QColor(Qt::red));
+    QCOMPARE(textColour(w.form3->Label3), QColor(Qt::white));
+    w.clickPicture(1);
+    w.click(w.form3->Label6);
+    QVERIFY(!w.form3->isVisible());
+    // A hidden window keeps its page until it is shown again.
+    QCOMPARE(w.form3->currentPage, 3);
+    w.launch();
+    QCOMPARE(w.form3->currentPage, 1);
+    QCOMPARE(w.form3->objectCount, 3);
+    QCOMPARE(w.tries(), u"Versuche: 0"_s);
+    QCOMPARE(textColour(w.form3->Label3), QColor(Qt::red));
+    QCOMPARE(textColour(w.form3->Label4), QColor(Qt::white));
+    QCOMPARE(textColour(w.form3->Label5), QColor(Qt::white));
+    // "Lernspiele" on a shown window only brings it to the front.
+    w.choosePage(3);
+    w.launch();
+    QCOMPARE(w.form3->currentPage, 3);
+}
+
+void TestForm3::backAndEnd()
+{
+    Windows w;
+    w.entries(1, 2);
+    w.launch();
+    w.click(w.form3->Label6);
+    QVERIFY(!w.form3->isVisible());
+    QCOMPARE(formStyle(w.form3), FormStyle::Normal);
+    QCOMPARE(formStyle(w.form1), FormStyle::SystemStayOnTop);
+    QVERIFY(w.form1->isVisible());
+    w.launch();
+    w.click(w.form3->Label7);
+    QVERIFY(!w.form1->isVisible()); // the main window closed: the program ends
+}
+
+void TestForm3::labelsTurnRedAndWhite()
+{
+    Windows w;
+    w.launch();
+    TForm3& f = *w.form3;
+    for (ClickLabel* l : {f.Label6, f.Label7, f.Label8}) {
+        movePointer(l);
+        QCOMPARE(textColour(l), QColor(Qt::red));
+    }
+    movePointer(f.Hintergrund);
+    for (ClickLabel* l : {f.Label6, f.Label7, f.Label8})
+        QCOMPARE(textColour(l), QColor(Qt::white));
+}
+
+void TestForm3::shuffleVariants_data()
+{
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<QList<int>>("unmoved");
+    QTest::newRow("variant 1") << 0 << QList<int>{};
+    QTest::newRow("variant 2") << 1 << QList<int>{10, 13, 15, 20, 22};
+    QTest::newRow("variant 3") << 2 << QList<int>{10, 11, 22};
+}
+
+void TestForm3::shuffleVariants()
+{
+    QFETCH(int, draw);
+    QFETCH(QList<int>, unmoved);
+    Windows w;
+    w.launch();
+    const PicturePlaces start = startPicturePlaces();
+    w.world.random.draws << draw;
+    const int reseeds = w.world.random.reseeds;
+    w.click(w.form3->Label8);
+    QCOMPARE(w.world.random.reseeds, reseeds + 1);
+    QCOMPARE(w.world.random.bounds.last(), 3);
+    QSet<std::pair<int, int>> places;
+    for (int n = 1; n <= 24; ++n) {
+        const QPoint at = w.form3->image(n)->pos();
+        places.insert({at.x(), at.y()});
+        QCOMPARE(at == start[n - 1], unmoved.contains(n));
+        QCOMPARE(w.form3->image(n)->size(), QSize(150, 145));
+    }
+    QCOMPARE(places.size(), 24); // every grid place holds one picture
+    if (draw == 0) {
+        QCOMPARE(w.form3->image(1)->pos(), QPoint(514, 504));
+        QCOMPARE(w.form3->image(22)->pos(), QPoint(846, 200));
+        // A second shuffle works on the current places.
+        w.click(w.form3->Label8);
+        QCOMPARE(w.form3->image(1)->pos(), start[11 - 1]);
+    }
+}
+
+void TestForm3::shuffleInAPassKeepsTheGame()
+{
+    Windows w;
+    w.entries(1, 5);
+    w.launch();
+    w.clickPicture(w.pictureNamed(w.named()));
+    const QString name = w.named();
+    const QStringList targets = w.targets();
+    w.click(w.form3->Label8);
+    QCOMPARE(w.named(), name);
+    QCOMPARE(w.targets(), targets);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    // Judged by the entry the picture shows, wherever it stands now.
+    w.clickPicture(w.pictureNamed(name));
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+}
+
+void TestForm3::dealFromUsableRowsOnly()
+{
+    Windows w;
+    for (int n = 5; n <= 70; n += 5)
+        w.entry(n, Windows::nameOf(n));
+    w.entry(71, QString()); // no name: not usable
+    w.launch();
+    // Variant 1 for the shuffle; then the deal's first exchange brings 70 to the front.
+    w.world.random.draws << 0 << 69;
+    w.deal();
+    QCOMPARE(w.form3->memoryMode, 1);
+    QCOMPARE(w.form3->objectCount, 14);
+    QCOMPARE(w.faceDownCount(), 24);
+    QVERIFY(w.form3->CheckBox1->isVisible());
+    QVERIFY(w.form3->CheckBox2->isVisible());
+    for (QWidget* hidden : std::initializer_list<QWidget*>{w.form3->Label3, w.form3->Label4, w.form3->Label5,
+                                                           w.form3->Textanzeiger, w.form3->Label9})
+        QVERIFY(!hidden->isVisible());
+    QVERIFY(w.form3->Label8->isVisible());
+    QVERIFY(w.world.dialogs.informations.isEmpty());
+    // Item k lies on its two pictures; the cards are 70, 5, 10, ..., 55.
+    const QList<int> cards{70, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55};
+    for (int k = 0; k < 12; ++k) {
+        for (int picture : memoryPicturesOfItem(k)) {
+            w.clickPicture(picture);
+            QCOMPARE(w.entryShownOn(picture), cards[k]);
+        }
+        w.form3->Timer1Timer();
+    }
+    QCOMPARE(w.hits(), u"Treffer: 12"_s);
+}
+
+void TestForm3::twelveUsableEntriesAreTooFew()
+{
+    Windows w;
+    w.entries(1, 12);
+    w.launch();
+    w.click(w.form3->Button1);
+    QCOMPARE(w.world.dialogs.informations,
+             QStringList{u"Ich benötige mindestens 13 Objekte, sonst macht es keinen Spaß!"_s});
+    QVERIFY(!w.form3->isVisible());
+    QCOMPARE(w.form3->memoryMode, 1);
+    QCOMPARE(formStyle(w.form3), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+    // The next "Lernspiele" resets both.
+    w.launch();
+    QCOMPARE(w.form3->memoryMode, 0);
+    QVERIFY(w.form3->isVisible());
+    QVERIFY(w.form3->Label3->isVisible());
+    QCOMPARE(w.form3->objectCount, 12);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+}
+
+void TestForm3::faceUpCardAndClicksDuringTheWaitDoNothing()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.clickPicture(1);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QVERIFY(!w.faceDown(1));
+    w.clickPicture(1); // already up
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    w.clickPicture(2);
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QVERIFY(w.form3->Timer1.isActive());
+    for (int n : {3, 13, 1})
+        w.clickPicture(n);
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QCOMPARE(w.faceDownCount(), 22);
+}
+
+void TestForm3::twoDifferentCardsTurnBack()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.turnPair(1, 2);
+    QCOMPARE(w.faceDownCount(), 24);
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QVERIFY(!w.form3->Timer1.isActive());
+    QVERIFY(w.world.pause.lengths.isEmpty());
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(w.form3->image(n)->isEnabled() && w.form3->image(n)->isVisible());
+    w.clickPicture(1);
+    QCOMPARE(w.tries(), u"Versuche: 3"_s);
+}
+
+void TestForm3::twelvePairsIn24Clicks()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    for (int k = 0; k < 12; ++k) {
+        const auto pair = memoryPicturesOfItem(k);
+        w.turnPair(pair[0], pair[1]);
+        QVERIFY(!w.form3->image(pair[0])->isVisible());
+        QVERIFY(!w.form3->image(pair[1])->isVisible());
+        QCOMPARE(w.hits(), u"Treffer: %1"_s.arg(k + 1));
+    }
+    QCOMPARE(w.tries(), u"Versuche: 24"_s);
+    QCOMPARE(w.world.pause.lengths, QList<int>(12, 1000));
+    QVERIFY(w.form5->isVisible());
+    QCOMPARE(w.score(5, 1), u"24 Klicks!"_s);
+    QCOMPARE(w.score(6, 1), QString());
+    QCOMPARE(w.form5->StringGrid1->currentRow(), 1);
+    QCOMPARE(w.form5->StringGrid1->currentCol(), 6);
+    QCOMPARE(w.score(3, 1), QString()); // not the find game's list
+}
+
+void TestForm3::samePicturePathPairsAcrossEntries()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.setCells(2, u"Zwilling"_s, u"Fotos\\Flaggen\\bild1.png"_s); // entry 2 shares entry 1's picture
+    w.launch();
+    w.deal();
+    // Items 0 and 1 hold entries 1 and 2: pictures 12, 24 and 1, 13 all share one key.
+    w.turnPair(12, 1);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    w.turnPair(24, 13);
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+}
+
+void TestForm3::pairWithSoundAndName_data()
+{
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("defaults: sound, no name") << false << true;
+    QTest::newRow("name, no sound") << true << false;
+}
+
+void TestForm3::pairWithSoundAndName()
+{
+    QFETCH(bool, names);
+    QFETCH(bool, sound);
+    Windows w;
+    w.entries(1, 13);
+    w.form1->StringGrid1->setCell(3, 2, u"Sound\\Flaggen\\ton2.wav"_s);
+    w.form1->StringGrid1->setCell(3, 3, u"Sound\\Flaggen\\ton3.wav"_s);
+    w.launch();
+    w.deal();
+    if (names)
+        w.click(w.form3->CheckBox1);
+    if (!sound)
+        w.click(w.form3->CheckBox2);
+    QCOMPARE(w.form3->CheckBox1->isChecked(), names);
+    QCOMPARE(w.form3->CheckBox2->isChecked(), sound);
+    w.turnPair(1, 13); // entry 2
+    QCOMPARE(w.world.sound.played, sound ? QStringList{w.world.path(u"Sound/Flaggen/ton2.wav"_s)} : QStringList{});
+    QCOMPARE(w.world.pause.lengths, QList<int>{1000});
+    QCOMPARE(w.world.dialogs.informations, names ? QStringList{u"Gefunden wurde: Name 2"_s} : QStringList{});
+    // The next card click stops the sound.
+    const int stops = w.world.sound.stops;
+    w.clickPicture(2);
+    QCOMPARE(w.world.sound.stops, stops + 1);
+}
+
+void TestForm3::memoryDuringTheWait()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.clickPicture(1);
+    w.clickPicture(2);
+    QVERIFY(w.form3->Timer1.isActive());
+    w.deal();
+    QVERIFY(!w.form3->Timer1.isActive()); // no old check spoils the new deal
+    QCOMPARE(w.faceDownCount(), 24);
+    QCOMPARE(w.tries(), u"Versuche: 0"_s);
+    w.clickPicture(1);
+    QVERIFY(!w.faceDown(1));
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    for (int n = 2; n <= 24; ++n)
+        QVERIFY(w.form3->image(n)->isEnabled());
+}
+
+void TestForm3::memoryAfterPage2CountsOnlyPairs()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.entries(25, 30);
+    w.launch();
+    w.choosePage(2);
+    w.clickPicture(w.pictureNamed(w.named()));
+    w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+    w.deal();
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QCOMPARE(w.form3->objectCount, 19);
+    // Cards 1 and 2 hold different entries: two clicks, no hit, no find-game naming.
+    w.turnPair(1, 2);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QVERIFY(w.world.dialogs.informations.isEmpty());
+    w.turnPair(1, 13);
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+}
+
+void TestForm3::inputDuringThePauseIsIgnored()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.world.pause.hold = true;
+    w.turnPair(1, 13);
+    QVERIFY(w.form3->paused());
+    // Both cards are still up and painted.
+    QCOMPARE(w.entryShownOn(1), 2);
+    QCOMPARE(w.entryShownOn(13), 2);
+    const QPoint place = w.form3->image(1)->pos();
+    for (QWidget* target : std::initializer_list<QWidget*>{w.form3->image(5), w.form3->Button1, w.form3->Label8,
+                                                           w.form3->CheckBox1, w.form3->Label6, w.form3->Label7})
+        w.click(target);
+    QVERIFY(!w.form3->close());
+    QVERIFY(w.form3->isVisible());
+    QVERIFY(w.form1->isVisible());
+    QCOMPARE(w.tries(), u"Versuche: 2"_s);
+    QCOMPARE(w.form3->memoryMode, 1);
+    QVERIFY(!w.form3->CheckBox1->isChecked());
+    QCOMPARE(w.form3->image(1)->pos(), place); // "mischen" did nothing
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    w.world.pause.fire();
+    QVERIFY(!w.form3->paused());
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    QVERIFY(!w.form3->image(1)->isVisible());
+    QVERIFY(!w.form3->image(13)->isVisible());
+    w.clickPicture(5);
+    QCOMPARE(w.tries(), u"Versuche: 3"_s);
+}
+
+void TestForm3::unreadablePictureIsNotDealt()
+{
+    Windows w;
+    w.entries(1, 14);
+    QVERIFY(testsupport::writeBytes(w.world.path(u"Fotos/Flaggen/kaputt.png"_s), "kein Bild"));
+    w.setCells(1, u"Kaputt"_s, u"Fotos\\Flaggen\\kaputt.png"_s);
+    w.launch();
+    w.world.dialogs.informations.clear();
+    w.deal();
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+    QVERIFY(w.world.dialogs.informations[0].contains(u"kaputt.png"_s));
+    QCOMPARE(w.form3->objectCount, 13);
+    // Entries 2 to 13 are dealt; every card shows a face.
+    for (int k = 0; k < 12; ++k) {
+        const auto pair = memoryPicturesOfItem(k);
+        w.clickPicture(pair[0]);
+        w.clickPicture(pair[1]);
+        QCOMPARE(w.entryShownOn(pair[0]), k + 2);
+        w.form3->Timer1Timer();
+    }
+    QCOMPARE(w.score(5, 1), u"24 Klicks!"_s);
+}
+
+void TestForm3::cardTurnedBeforeItsFaceIsReady()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.click(w.form3->Button1); // the faces are still decoding
+    w.clickPicture(12);
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    w.settle();
+    QCOMPARE(w.entryShownOn(12), 1);
+    QVERIFY(w.faceDown(24));
+}
+
+void TestForm3::leavingDropsThePendingCheck()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    w.clickPicture(1);
+    w.clickPicture(13);
+    w.click(w.form3->Label6);
+    QVERIFY(!w.form3->Timer1.isActive());
+    QVERIFY(!w.form3->isVisible());
+    w.launch();
+    QCOMPARE(w.form3->memoryMode, 0);
+    QCOMPARE(w.hits(), u"Treffer: 0"_s);
+    QCOMPARE(w.form3->objectCount, 13);
+}
+
+void TestForm3::lernspieleAfterAFinishedGame()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.deal();
+    for (int k = 0; k < 12; ++k) {
+        const auto pair = memoryPicturesOfItem(k);
+        w.turnPair(pair[0], pair[1]);
+    }
+    QVERIFY(w.form5->isVisible());
+    QVERIFY(w.form3->isVisible()); // open behind, every picture hidden
+    w.click(w.form5->Button1);
+    w.launch();
+    TForm3& f = *w.form3;
+    QCOMPARE(f.memoryMode, 0);
+    QCOMPARE(f.currentPage, 1);
+    QCOMPARE(f.objectCount, 13);
+    QVERIFY(!f.CheckBox1->isVisible());
+    QVERIFY(!f.CheckBox2->isVisible());
+    for (QWidget* shown : std::initializer_list<QWidget*>{f.Label3, f.Label4, f.Label5, f.Textanzeiger, f.Label9})
+        QVERIFY(shown->isVisible());
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(f.image(n)->isVisible() && f.image(n)->isEnabled());
+    QCOMPARE(w.emptyPictures(), 11);
+    QCOMPARE(formStyle(&f), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+    w.clickPicture(w.pictureNamed(w.named()));
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"
