@@ -365,6 +365,10 @@ void TForm2::prefetchPictures()
 
 void TForm2::Timer1Timer()
 {
+    // Stopped first: a box about the sound runs the event loop, in which a running wait would
+    // elapse again and reveal and count a second time.
+    Timer1.stop();
+    m_waitStartedFor = 0;
     // The interval is read only here, so a new choice applies from the wait after the next.
     if (RadioButton2->isChecked())
         Timer1.setInterval(kShortWait);
@@ -374,8 +378,6 @@ void TForm2::Timer1Timer()
         p->setColour(revealedColour);
     Textanzeiger->setText(m_exercise.name(currentEntry));
     playRevealSound(currentEntry);
-    Timer1.stop();
-    m_waitStartedFor = 0;
     if (boardshuffle::countReveal(revealCount) && CheckBox1->isChecked())
         Button3->click();
 }

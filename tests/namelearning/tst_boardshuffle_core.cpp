@@ -19,6 +19,8 @@ private slots:
     void everyPanelHasOneCell();
     void startCells_data();
     void startCells();
+    void wholeStartTable_data();
+    void wholeStartTable();
     void placesStayInTheirRanges();
     void panelsDoNotOverlap();
 
@@ -79,6 +81,34 @@ void TestBoardShuffle::startCells()
     const Cell cell = boardgrid::startCell(panel);
     QCOMPARE(cell.row, row);
     QCOMPARE(cell.column, column);
+}
+
+// Every row of the board grid as the board's table writes it ("-": no panel).
+void TestBoardShuffle::wholeStartTable_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("panels");
+    const char* rows[13] = {
+        "1 31 - - - - - 39 33",       "52 30 - - - - - 40 17",      "3 29 - - - - - 41 61",
+        "4 28 - - - - - 42 60",       "5 27 - - - - - 43 59",       "6 26 - - - - - 25 58",
+        "57 44 - - - - - 45 7",       "8 24 - - - - - 46 56",       "62 23 - - - - - 47 22",
+        "10 16 36 18 15 37 9 48 2",   "11 19 71 70 69 72 68 49 53", "12 55 66 65 64 67 63 50 54",
+        "13 32 20 14 21 34 38 51 35",
+    };
+    for (int r = 1; r <= 13; ++r)
+        QTest::addRow("row %d", r) << r << QString::fromLatin1(rows[r - 1]);
+}
+
+void TestBoardShuffle::wholeStartTable()
+{
+    QFETCH(int, row);
+    QFETCH(QString, panels);
+    QStringList found;
+    for (int c = 1; c <= boardgrid::columns; ++c) {
+        const int panel = boardgrid::panelAt({row, c});
+        found << (panel == 0 ? QStringLiteral("-") : QString::number(panel));
+    }
+    QCOMPARE(found.join(u' '), panels);
 }
 
 void TestBoardShuffle::placesStayInTheirRanges()

@@ -138,6 +138,7 @@ private slots:
     void soundRule_data();
     void soundRule();
     void failingSoundReportedOncePerShowing();
+    void boxDuringTheRevealDoesNotRevealAgain();
 
     void unreadablePictureKnownFromTheCache();
     void unreadablePictureFoundWhileWaiting();
@@ -502,6 +503,28 @@ void TestForm2::failingSoundReportedOncePerShowing()
     b.hover(1);
     b.reveal();
     QCOMPARE(b.world.sound.played.size(), 2);
+}
+
+// A box runs the event loop: a wait still running then would elapse inside it and reveal and
+// count a second time.
+void TestForm2::boxDuringTheRevealDoesNotRevealAgain()
+{
+    Board b;
+    b.entry(1, u"Amsel"_s, u"Sound\\Vögel\\Amsel"_s); // no extension: said once, in the reveal
+    QVERIFY(b.launch());
+    TForm2& f = *b.form2;
+    QList<bool> waitingDuringTheBox;
+    b.world.dialogs.whileInforming = [&] {
+        waitingDuringTheBox << f.Timer1.isActive();
+        if (f.Timer1.isActive())
+            f.Timer1Timer();
+    };
+    b.hover(1);
+    b.reveal();
+    QCOMPARE(b.world.dialogs.informations.size(), 1);
+    QCOMPARE(waitingDuringTheBox, QList<bool>{false});
+    QCOMPARE(f.revealCount, 1);
+    QVERIFY(!f.Timer1.isActive());
 }
 
 void TestForm2::unreadablePictureKnownFromTheCache()

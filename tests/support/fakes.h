@@ -32,13 +32,16 @@ public:
 
     QStringList allMessages() const { return informations + questions + errors; }
 
-    QList<QWidget*> parents;           // the window that asked, for every box and dialog in order
-    std::function<void()> whileAsking; // runs while a question is open, to look at the windows
+    QList<QWidget*> parents;              // the window that asked, for every box and dialog in order
+    std::function<void()> whileAsking;    // runs while a question is open, to look at the windows
+    std::function<void()> whileInforming; // runs while an information box is open (its event loop)
 
     void information(QWidget& parent, const QString& text) override
     {
         parents << &parent;
         informations << text;
+        if (whileInforming)
+            whileInforming();
     }
     bool question(QWidget& parent, const QString& text) override
     {
