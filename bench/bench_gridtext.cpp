@@ -1,6 +1,8 @@
 // Memory of the grid text reader on hostile files, through the editor's "Datei laden" and the
 // score window's load: how far the peak rises above the resident program, and whether the file
 // is refused with the table left as it was.
+#include "benchsupport.h"
+
 #include "app/application.h"
 #include "editor/tform1.h"
 #include "exercise/grid.h"
@@ -23,25 +25,9 @@ namespace {
 
 constexpr double MiB = 1024.0 * 1024.0;
 
-// kB figures from /proc/self/status ("VmHWM:", "VmRSS:").
-long statusKiB(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using benchsupport::statusKiB;
 
-// Sets the peak back to what is resident now (Linux: writing 5 to clear_refs).
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+using benchsupport::resetPeak;
 
 QByteArrayList cellsOf(const Grid& g)
 {

@@ -76,16 +76,7 @@ bool makePictures(const QString& folder)
     return true;
 }
 
-long statusKiB(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using benchsupport::statusKiB;
 
 // The decode floor: what the reader alone takes to give the picture at the viewer's size.
 QImage decodeToFit(const QString& path)

@@ -44,17 +44,7 @@ using benchsupport::Clock;
 using benchsupport::median;
 using benchsupport::msSince;
 
-// kB figures from /proc/self/status ("VmHWM:", "VmRSS:").
-long statusKiB(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using benchsupport::statusKiB;
 
 bool writePhotoLikeJpeg(const QString& path, int w, int h, quint32 seed)
 {

@@ -32,6 +32,14 @@ inline long statusKiB(const char* key)
     return -1;
 }
 
+// Sets the peak (VmHWM) back to what is resident now (Linux: writing 5 to clear_refs).
+inline void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // The value at fraction q (0..1) of the sorted figures.
 inline double quantile(std::vector<double> v, double q)
 {
