@@ -7,6 +7,7 @@
 #include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/entrysound.h"
+#include "platform/fonts.h"
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 
@@ -22,19 +23,6 @@
 #include <QThread>
 
 namespace {
-
-QFont boardFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QFont narrowFont(int pixels, bool bold = false)
-{
-    return boardFont(QStringLiteral("Arial Narrow"), pixels, bold);
-}
 
 void paintBackground(QWidget* w, const QColor& colour)
 {
@@ -104,7 +92,7 @@ void TForm2::buildControls()
     Textanzeiger->setLineWidth(6);
     Textanzeiger->setTextFormat(Qt::PlainText);
     Textanzeiger->setAlignment(Qt::AlignCenter);
-    Textanzeiger->setFont(boardFont(QStringLiteral("Arial"), 24));
+    Textanzeiger->setFont(arialFont(24));
     paintBackground(Textanzeiger, viewerColour);
     keepPointerMoves(Textanzeiger);
 

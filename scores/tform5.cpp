@@ -6,6 +6,7 @@
 #include "exercise/programfolder.h"
 #include "exercise/settings.h"
 #include "platform/artwork.h"
+#include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
@@ -21,17 +22,6 @@
 #include <QPushButton>
 
 namespace {
-
-QFont narrowFont(int pixelSize, bool bold = false)
-{
-    // Arial Narrow where it exists; elsewhere the nearest narrow face the system has.
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
-                   QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
 
 bool isNameCellOfPlaceOne(int col, int row)
 {
