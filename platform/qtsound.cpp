@@ -104,6 +104,17 @@ void QtSound::fail(const QString& reason)
             context, [report = std::move(report), reason] { report(reason); }, Qt::QueuedConnection);
 }
 
+void QtSound::failForTheMachine(const QString& reason)
+{
+    // A child on a computer without sound would otherwise get a box at every reveal.
+    if (std::exchange(m_toldMachineCannotPlay, true)) {
+        m_onFailure = nullptr;
+        fail(QString());
+        return;
+    }
+    fail(reason);
+}
+
 void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure)
 {
     // Waves go through the media player as well. Qt 6.4's sound effect waits for its loading
@@ -125,8 +136,8 @@ void QtSound::playMedia(const QString& localPath, QObject& context, FailureRepor
         return;
     }
     if (!mediaPlayerAvailable()) {
-        fail(unplayable(localPath,
-                        QStringLiteral("Die Wiedergabe von Tönen ist auf diesem Rechner nicht eingerichtet.")));
+        failForTheMachine(unplayable(
+            localPath, QStringLiteral("Die Wiedergabe von Tönen ist auf diesem Rechner nicht eingerichtet.")));
         return;
     }
     if (!m_player)
@@ -139,7 +150,7 @@ void QtSound::playMedia(const QString& localPath, QObject& context, FailureRepor
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull()) {
         m_player->setSource(QUrl());
-        fail(unplayable(localPath, QStringLiteral("Dieser Rechner hat keinen Tonausgang.")));
+        failForTheMachine(unplayable(localPath, QStringLiteral("Dieser Rechner hat keinen Tonausgang.")));
         return;
     }
     m_output->setDevice(output);

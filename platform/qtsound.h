@@ -32,6 +32,8 @@ public:
 private:
     void makePlayer();
     void fail(const QString& reason);
+    // A failure of the machine, not of the file: told once per run.
+    void failForTheMachine(const QString& reason);
 
     // Made on first use: audio set-up costs start time.
     std::unique_ptr<QAudioOutput> m_output;
@@ -41,4 +43,5 @@ private:
     QString m_wantedPath;
     QPointer<QObject> m_context;
     FailureReport m_onFailure;
+    bool m_toldMachineCannotPlay = false;
 };

@@ -130,6 +130,11 @@ void TestQtSound::plainWaveWithoutOutput()
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
     QCOMPARE(reports.first(),
              u"Der Ton „"_s + path + u"“ kann nicht abgespielt werden: Dieser Rechner hat keinen Tonausgang."_s);
+    // Told once: the next sounds stay silent instead of a box at every reveal.
+    sound.playWave(path, window, [&reports](const QString& why) { reports << why; });
+    sound.playMedia(path, window, [&reports](const QString& why) { reports << why; });
+    QTest::qWait(300);
+    QCOMPARE(reports.size(), 1);
 }
 
 void TestQtSound::unplayableSoundIsReported()
