@@ -143,6 +143,8 @@ private slots:
     // Rounds.
     void exactlyThreeUsableEntries();
     void theScriptedRoundOnTheScreen();
+    void drawSequences_data();
+    void drawSequences();
     void gapsInTheExercise();
     void twoUsableEntriesAtTheFirstShowing();
     void fewerThanThreeAfterARound();
@@ -238,6 +240,58 @@ void TestForm4::theScriptedRoundOnTheScreen()
     QCOMPARE(p.form4->choiceList(), (QList<int>{5, 2, 3, 4, 1}));
     QCOMPARE(p.named(), u"Land 3"_s);
     QCOMPARE(p.world.random.reseeds, 1);
+}
+
+// Sequences worked out by hand from the order shuffle: for i = 0 .. 108, a[i] <-> a[j] with j
+// the scripted partner (0 once the script ends), drawn from the FIRST 110 - i places. Partners
+// 0 only rotate, so these put other partners at later steps; a shuffle drawing from the places
+// i .. 109 instead would show other rows.
+void TestForm4::drawSequences_data()
+{
+    QTest::addColumn<QList<int>>("usable");
+    QTest::addColumn<QList<int>>("partners");
+    QTest::addColumn<int>("named");
+    QTest::addColumn<QList<int>>("choices");
+
+    // 3 2 1 4 5 | 3 4 1 2 5 | 3 1 4 2 5, then the zeros: 109, 1, 4, 3, 2, 5, 6, ...
+    QTest::newRow("partners 2, 3, 1") << QList<int>{1, 2, 3, 4, 5} << QList<int>{2, 3, 1} << 1
+                                      << QList<int>{1, 4, 3, 2, 5};
+    // 6 2 3 4 5 1 | 2 6 3 4 5 1 | 2 6 5 4 3 1 | 4 6 5 2 3 1 | 4 6 5 3 2 1, then the zeros.
+    QTest::newRow("partners 5, 0, 4, 0, 3")
+        << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{5, 0, 4, 0, 3} << 2 << QList<int>{6, 5, 3, 2, 4, 1};
+    // Always the last of the first 110 - i places: the first 55 steps reverse the sequence, the
+    // rest turn it back but for its ends: 110, 2, 3, ..., 109, 1.
+    QList<int> lastPlaces;
+    for (int i = 0; i < 109; ++i)
+        lastPlaces << 109 - i;
+    QTest::newRow("always the last place") << QList<int>{1, 2, 72} << lastPlaces << 0 << QList<int>{2, 72, 1};
+    // 72 to the front, 71 to place 1; the rotation keeps 71 first: 109, 71, 72, 3, ..., 5, ..., 2, 1.
+    QTest::newRow("gaps, the last rows first")
+        << QList<int>{2, 5, 71, 72} << QList<int>{71, 70} << 1 << QList<int>{71, 72, 5, 2};
+}
+
+void TestForm4::drawSequences()
+{
+    QFETCH(QList<int>, usable);
+    QFETCH(QList<int>, partners);
+    QFETCH(int, named);
+    QFETCH(QList<int>, choices);
+    Program p;
+    p.setEntries(usable);
+    // The first round is not scripted; the clicked one is.
+    p.launch();
+    QVERIFY(p.settle());
+    p.world.random.bounds.clear();
+    scriptRound(p.world.random, partners, named);
+    p.click(0);
+    QVERIFY(p.settle());
+    QCOMPARE(p.form4->choiceList(), choices);
+    // Item 0 left (Image2), item 1 right (Image3), item 2 middle (Image4).
+    QCOMPARE(p.shown(), (std::array<int, 3>{choices[0], choices[1], choices[2]}));
+    QCOMPARE(p.named(), u"Land %1"_s.arg(choices[named]));
+    QVERIFY(p.world.random.draws.isEmpty());
+    QCOMPARE(p.world.random.bounds.size(), 110); // 109 partners, then the named item
+    QCOMPARE(p.world.random.bounds.constLast(), 3);
 }
 
 void TestForm4::gapsInTheExercise()
