@@ -99,8 +99,7 @@ void TForm4::buildControls()
     black.setColor(QPalette::WindowText, Qt::black);
     Label5->setPalette(black);
     Label5->move(272, 184);
-    Label5->adjustSize();
-    Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label5->adjustSize(); // takes the pointer itself: moving over it leaves the labels' colours alone
 
     Label1 = makeLabel(this, "Label1", {80, 8});
     Label2 = makeLabel(this, "Label2", {208, 8});

@@ -126,6 +126,12 @@ void moveOver(QWidget* w)
     QApplication::sendEvent(w, &move);
 }
 
+// A move of the real pointer: the window finds the control under it.
+void pointTo(QWidget* w)
+{
+    QTest::mouseMove(w->window()->windowHandle(), w->mapTo(w->window(), w->rect().center()));
+}
+
 bool isRed(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText) == QColor(Qt::red);
@@ -162,6 +168,7 @@ private slots:
     void endClosesTheMainWindow();
     void endAsksAboveThisWindowAndAFailedSaveKeepsBoth();
     void hoverColours();
+    void theCaptionAboveTheNameLeavesColoursAlone();
 
     // Score entry.
     void scoreEntry();
@@ -538,6 +545,24 @@ void TestForm4::hoverColours()
     moveOver(p.form4->Image1);
     for (ClickLabel* label : labels)
         QVERIFY(!isRed(label));
+}
+
+void TestForm4::theCaptionAboveTheNameLeavesColoursAlone()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(QTest::qWaitForWindowExposed(p.form4));
+    pointTo(p.form4->Label3);
+    QVERIFY(isRed(p.form4->Label3));
+    // "Klicke auf, click on:" has no events of its own; it is no part of the background.
+    pointTo(p.form4->Label5);
+    pointTo(p.form4->Textanzeiger);
+    pointTo(p.form4->Image3);
+    QVERIFY(isRed(p.form4->Label3));
+    pointTo(p.form4->Image1);
+    QVERIFY(!isRed(p.form4->Label3));
 }
 
 void TestForm4::scoreEntry()
