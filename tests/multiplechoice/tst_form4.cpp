@@ -169,6 +169,8 @@ private slots:
     void endAsksAboveThisWindowAndAFailedSaveKeepsBoth();
     void hoverColours();
     void theCaptionAboveTheNameLeavesColoursAlone();
+    void closeButtonLeavesLikeBack_data();
+    void closeButtonLeavesLikeBack();
 
     // Score entry.
     void scoreEntry();
@@ -563,6 +565,37 @@ void TestForm4::theCaptionAboveTheNameLeavesColoursAlone()
     QVERIFY(isRed(p.form4->Label3));
     pointTo(p.form4->Image1);
     QVERIFY(!isRed(p.form4->Label3));
+}
+
+void TestForm4::closeButtonLeavesLikeBack_data()
+{
+    QTest::addColumn<bool>("scoreWindowOpen");
+    QTest::addColumn<FormStyle>("mainStyle");
+    QTest::newRow("game only") << false << FormStyle::SystemStayOnTop;
+    // The main window must not come in front of the unsaved score table.
+    QTest::newRow("score window open") << true << FormStyle::Normal;
+}
+
+void TestForm4::closeButtonLeavesLikeBack()
+{
+    QFETCH(bool, scoreWindowOpen);
+    QFETCH(FormStyle, mainStyle);
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    if (scoreWindowOpen)
+        QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    QVERIFY(p.form4->close()); // what the title bar's close button does
+    QVERIFY(!p.form4->isVisible());
+    QCOMPARE(formStyle(p.form1), mainStyle);
+    QCOMPARE(p.form5->isVisible(), scoreWindowOpen);
+    // A new showing starts afresh.
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(p.form1), FormStyle::Normal);
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
 }
 
 void TestForm4::scoreEntry()
