@@ -10,6 +10,7 @@
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -99,8 +100,7 @@ void TForm4::buildControls()
     black.setColor(QPalette::WindowText, Qt::black);
     Label5->setPalette(black);
     Label5->move(272, 184);
-    Label5->adjustSize();
-    Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label5->adjustSize(); // takes the pointer itself: moving over it leaves the labels' colours alone
 
     Label1 = makeLabel(this, "Label1", {80, 8});
     Label2 = makeLabel(this, "Label2", {208, 8});
@@ -255,6 +255,22 @@ void TForm4::Label4Click()
         setFormStyle(this, FormStyle::SystemStayOnTop);
         raise();
         activateWindow();
+    }
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window's own close button rather than "zurück": the main window gets its
+    // level back. Not while the score window is open: it would then come in front of the
+    // unsaved table, and "Speichern und schließen" gives the level back anyway.
+    QWidget* main = mainWindow();
+    const QWidget* scores = form<QWidget>(QStringLiteral("Form5"));
+    const bool restoreMain = main && formStyle(main) == FormStyle::Normal && !(scores && scores->isVisible());
+    PracticeWindow::closeEvent(event);
+    if (restoreMain && event->isAccepted()) {
+        setFormStyle(this, FormStyle::Normal);
+        setFormStyle(main, FormStyle::SystemStayOnTop);
+        main->activateWindow();
     }
 }
 

@@ -126,6 +126,12 @@ void moveOver(QWidget* w)
     QApplication::sendEvent(w, &move);
 }
 
+// A move of the real pointer: the window finds the control under it.
+void pointTo(QWidget* w)
+{
+    QTest::mouseMove(w->window()->windowHandle(), w->mapTo(w->window(), w->rect().center()));
+}
+
 bool isRed(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText) == QColor(Qt::red);
@@ -143,6 +149,8 @@ private slots:
     // Rounds.
     void exactlyThreeUsableEntries();
     void theScriptedRoundOnTheScreen();
+    void drawSequences_data();
+    void drawSequences();
     void gapsInTheExercise();
     void twoUsableEntriesAtTheFirstShowing();
     void fewerThanThreeAfterARound();
@@ -160,6 +168,9 @@ private slots:
     void endClosesTheMainWindow();
     void endAsksAboveThisWindowAndAFailedSaveKeepsBoth();
     void hoverColours();
+    void theCaptionAboveTheNameLeavesColoursAlone();
+    void closeButtonLeavesLikeBack_data();
+    void closeButtonLeavesLikeBack();
 
     // Score entry.
     void scoreEntry();
@@ -238,6 +249,58 @@ void TestForm4::theScriptedRoundOnTheScreen()
     QCOMPARE(p.form4->choiceList(), (QList<int>{5, 2, 3, 4, 1}));
     QCOMPARE(p.named(), u"Land 3"_s);
     QCOMPARE(p.world.random.reseeds, 1);
+}
+
+// Sequences worked out by hand from the order shuffle: for i = 0 .. 108, a[i] <-> a[j] with j
+// the scripted partner (0 once the script ends), drawn from the FIRST 110 - i places. Partners
+// 0 only rotate, so these put other partners at later steps; a shuffle drawing from the places
+// i .. 109 instead would show other rows.
+void TestForm4::drawSequences_data()
+{
+    QTest::addColumn<QList<int>>("usable");
+    QTest::addColumn<QList<int>>("partners");
+    QTest::addColumn<int>("named");
+    QTest::addColumn<QList<int>>("choices");
+
+    // 3 2 1 4 5 | 3 4 1 2 5 | 3 1 4 2 5, then the zeros: 109, 1, 4, 3, 2, 5, 6, ...
+    QTest::newRow("partners 2, 3, 1") << QList<int>{1, 2, 3, 4, 5} << QList<int>{2, 3, 1} << 1
+                                      << QList<int>{1, 4, 3, 2, 5};
+    // 6 2 3 4 5 1 | 2 6 3 4 5 1 | 2 6 5 4 3 1 | 4 6 5 2 3 1 | 4 6 5 3 2 1, then the zeros.
+    QTest::newRow("partners 5, 0, 4, 0, 3")
+        << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{5, 0, 4, 0, 3} << 2 << QList<int>{6, 5, 3, 2, 4, 1};
+    // Always the last of the first 110 - i places: the first 55 steps reverse the sequence, the
+    // rest turn it back but for its ends: 110, 2, 3, ..., 109, 1.
+    QList<int> lastPlaces;
+    for (int i = 0; i < 109; ++i)
+        lastPlaces << 109 - i;
+    QTest::newRow("always the last place") << QList<int>{1, 2, 72} << lastPlaces << 0 << QList<int>{2, 72, 1};
+    // 72 to the front, 71 to place 1; the rotation keeps 71 first: 109, 71, 72, 3, ..., 5, ..., 2, 1.
+    QTest::newRow("gaps, the last rows first")
+        << QList<int>{2, 5, 71, 72} << QList<int>{71, 70} << 1 << QList<int>{71, 72, 5, 2};
+}
+
+void TestForm4::drawSequences()
+{
+    QFETCH(QList<int>, usable);
+    QFETCH(QList<int>, partners);
+    QFETCH(int, named);
+    QFETCH(QList<int>, choices);
+    Program p;
+    p.setEntries(usable);
+    // The first round is not scripted; the clicked one is.
+    p.launch();
+    QVERIFY(p.settle());
+    p.world.random.bounds.clear();
+    scriptRound(p.world.random, partners, named);
+    p.click(0);
+    QVERIFY(p.settle());
+    QCOMPARE(p.form4->choiceList(), choices);
+    // Item 0 left (Image2), item 1 right (Image3), item 2 middle (Image4).
+    QCOMPARE(p.shown(), (std::array<int, 3>{choices[0], choices[1], choices[2]}));
+    QCOMPARE(p.named(), u"Land %1"_s.arg(choices[named]));
+    QVERIFY(p.world.random.draws.isEmpty());
+    QCOMPARE(p.world.random.bounds.size(), 110); // 109 partners, then the named item
+    QCOMPARE(p.world.random.bounds.constLast(), 3);
 }
 
 void TestForm4::gapsInTheExercise()
@@ -484,6 +547,55 @@ void TestForm4::hoverColours()
     moveOver(p.form4->Image1);
     for (ClickLabel* label : labels)
         QVERIFY(!isRed(label));
+}
+
+void TestForm4::theCaptionAboveTheNameLeavesColoursAlone()
+{
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(QTest::qWaitForWindowExposed(p.form4));
+    pointTo(p.form4->Label3);
+    QVERIFY(isRed(p.form4->Label3));
+    // "Klicke auf, click on:" has no events of its own; it is no part of the background.
+    pointTo(p.form4->Label5);
+    pointTo(p.form4->Textanzeiger);
+    pointTo(p.form4->Image3);
+    QVERIFY(isRed(p.form4->Label3));
+    pointTo(p.form4->Image1);
+    QVERIFY(!isRed(p.form4->Label3));
+}
+
+void TestForm4::closeButtonLeavesLikeBack_data()
+{
+    QTest::addColumn<bool>("scoreWindowOpen");
+    QTest::addColumn<FormStyle>("mainStyle");
+    QTest::newRow("game only") << false << FormStyle::SystemStayOnTop;
+    // The main window must not come in front of the unsaved score table.
+    QTest::newRow("score window open") << true << FormStyle::Normal;
+}
+
+void TestForm4::closeButtonLeavesLikeBack()
+{
+    QFETCH(bool, scoreWindowOpen);
+    QFETCH(FormStyle, mainStyle);
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    if (scoreWindowOpen)
+        QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    QVERIFY(p.form4->close()); // what the title bar's close button does
+    QVERIFY(!p.form4->isVisible());
+    QCOMPARE(formStyle(p.form1), mainStyle);
+    QCOMPARE(p.form5->isVisible(), scoreWindowOpen);
+    // A new showing starts afresh.
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(p.form1), FormStyle::Normal);
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
 }
 
 void TestForm4::scoreEntry()
