@@ -73,6 +73,15 @@ expect_window "multiple-choice window shown" "Multiple Choice" window click $MUL
     expect_on_top "main window on top after the multiple choice's \"zurück\"" "$MAIN"
 }
 
+# Closed by the window manager (Alt+F4 in openbox) instead of "zurück": the main window stays the
+# stay-on-top window it was.
+expect_window "multiple-choice window shown anew" "Multiple Choice" window click $MULTIPLE_CHOICE && {
+    keys alt+F4
+    main_above() { mapped_on_top_focused "$MAIN" && has_state "$MAIN" _NET_WM_STATE_ABOVE; }
+    if wait_until main_above; then ok "main window on top and stay-on-top after closing by the window manager"
+    else fail "after closing by the window manager: $(describe "$MAIN"), $(xprop -id "$MAIN" _NET_WM_STATE)"; fi
+}
+
 # Fewer than three usable entries: the message comes on top, then the window.
 rm "$PROG/Fotos/Flaggen/Irland.png"
 expect_window "\"Ich benötige mindestens 3 Objekte!\" on top" "$TITLE" own click $MULTIPLE_CHOICE && {
