@@ -42,6 +42,14 @@ SPEICHERN_UND_SCHLIESSEN="752 480"
 # The pixels of an area of a window (WxH+X+Y), as a checksum.
 area_sum() { import -window "$1" -crop "$2" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 area_changed() { [ "$(area_sum "$1" "$2")" != "$3" ]; }
+# True once the area looks the same twice running (the window has painted it); its sum in LAST_SUM.
+LAST_SUM=""
+area_settled() {
+    local now; now="$(area_sum "$1" "$2")"
+    [ "$now" = "$LAST_SUM" ] && return 0
+    LAST_SUM="$now"
+    return 1
+}
 
 # ---- the name board ----
 expect_window "name board shown by \"Lerne die Namen\"" "$TITLE" window click $LERNE_DIE_NAMEN && {
@@ -55,7 +63,8 @@ expect_window "name board shown by \"Lerne die Namen\"" "$TITLE" window click $L
 # ---- multiple choice, the score window and back ----
 expect_window "multiple-choice window shown" "Multiple Choice" window click $MULTIPLE_CHOICE && {
     CHOICE="$NEW"
-    before="$(area_sum "$CHOICE" "$MC_TRIES_AREA")"
+    wait_until area_settled "$CHOICE" "$MC_TRIES_AREA"
+    before="$LAST_SUM"
     click_in "$CHOICE" $MC_PICTURE
     if wait_until area_changed "$CHOICE" "$MC_TRIES_AREA" "$before"; then ok "a click on a picture counts a try"
     else fail "a click on a picture changed nothing: $(describe "$CHOICE")"; fi
