@@ -32,6 +32,14 @@ wait_until() {
     return 1
 }
 
+# Display N answers and is ours: two tests started together may both have found it free, and
+# the one whose server lost would otherwise drive the other's windows.
+own_display() {
+    kill -0 "$XVFB_PID" 2>/dev/null || return 2
+    [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$1-lock")" = "$XVFB_PID" ] &&
+        xprop -display ":$1" -root _NET_SUPPORTED >/dev/null 2>&1
+}
+
 # A display of its own, :60 to :69, and a window manager on it.
 desktop_start() {
     desktop_tools "$@"
@@ -41,7 +49,7 @@ desktop_start() {
         [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
-        if wait_until xprop -display ":$n" -root _NET_SUPPORTED >/dev/null 2>&1; then
+        if wait_until own_display "$n"; then
             export DISPLAY=":$n"
             break
         fi
