@@ -19,7 +19,7 @@ BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontcon
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)
-TEST_PACKAGES=(clang-format xvfb xauth openbox xdotool x11-utils)
+TEST_PACKAGES=(clang-format xvfb xauth openbox xdotool x11-utils imagemagick)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ASSET_PACKAGES=(espeak-ng sox)
 

@@ -238,15 +238,7 @@ void TForm2::closeEvent(QCloseEvent* event)
 {
     m_decoder.clear();
     m_hoverDecoding.clear();
-    // Closed by the window's own close button rather than "zurück": the main window still gets
-    // its level back.
-    QWidget* main = mainWindow();
-    const bool restoreMain = main && formStyle(main) == FormStyle::Normal;
-    if (restoreMain)
-        setFormStyle(main, FormStyle::SystemStayOnTop);
-    PracticeWindow::closeEvent(event);
-    if (restoreMain)
-        main->activateWindow();
+    PracticeWindow::closeEvent(event); // gives the main window its level back
 }
 
 // ---- Hover, wait and reveal ----

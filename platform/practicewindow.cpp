@@ -6,6 +6,7 @@
 #include "platform/picturebox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QPointer>
 
@@ -71,6 +72,17 @@ void PracticeWindow::backToMainWindow()
         main->activateWindow();
         main->setFocus();
     }
+}
+
+void PracticeWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget* main = mainWindow();
+    const bool restoreMain = main && formStyle(main) == FormStyle::Normal;
+    QWidget::closeEvent(event);
+    if (!restoreMain || !event->isAccepted())
+        return;
+    setFormStyle(main, FormStyle::SystemStayOnTop);
+    main->activateWindow();
 }
 
 void PracticeWindow::endProgram()

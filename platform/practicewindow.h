@@ -64,6 +64,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closed by the window manager rather than "zurück": the main window still gets its level back.
+    void closeEvent(QCloseEvent* event) override;
 
     Services& m_services;
     FormRegistry& m_forms;

@@ -58,6 +58,7 @@ private slots:
     void coverTakesTheMainWindowsPlace();
     void takeStateAndSize();
     void swapAndBack();
+    void closedByTheWindowManagerGivesTheMainWindowItsLevel();
     void endProgramClosesTheMainWindow();
     void typedLookUp();
     void backgroundFillsTheClientArea();
@@ -140,6 +141,19 @@ void TestPracticeWindow::swapAndBack()
     // Only hidden: shown again, it runs its showing once more with its state kept.
     w.show();
     QCOMPARE(w.showings, 2);
+}
+
+void TestPracticeWindow::closedByTheWindowManagerGivesTheMainWindowItsLevel()
+{
+    ProgramWindows p;
+    TForm1* main = p.form1();
+    Probe w(p);
+    w.show();
+    w.takeTopLevelFromMainWindow();
+    QVERIFY(w.close()); // the title bar's close button, not "zurück"
+    QVERIFY(w.isHidden());
+    QCOMPARE(formStyle(main), FormStyle::SystemStayOnTop);
+    QVERIFY(main->isVisible());
 }
 
 void TestPracticeWindow::endProgramClosesTheMainWindow()
