@@ -258,22 +258,6 @@ void TForm4::Label4Click()
     }
 }
 
-void TForm4::closeEvent(QCloseEvent* event)
-{
-    // Closed by the window's own close button rather than "zurück": the main window gets its
-    // level back. Not while the score window is open: it would then come in front of the
-    // unsaved table, and "Speichern und schließen" gives the level back anyway.
-    QWidget* main = mainWindow();
-    const QWidget* scores = form<QWidget>(QStringLiteral("Form5"));
-    const bool restoreMain = main && formStyle(main) == FormStyle::Normal && !(scores && scores->isVisible());
-    PracticeWindow::closeEvent(event);
-    if (restoreMain && event->isAccepted()) {
-        setFormStyle(this, FormStyle::Normal);
-        setFormStyle(main, FormStyle::SystemStayOnTop);
-        main->activateWindow();
-    }
-}
-
 // ---- Hover ----
 
 void TForm4::Label3MouseMove()

@@ -76,11 +76,16 @@ void PracticeWindow::backToMainWindow()
 
 void PracticeWindow::closeEvent(QCloseEvent* event)
 {
+    // Closed by the window manager rather than "zurück": the main window gets its level back.
+    // Not while the score window is open: the main window would come in front of the unsaved
+    // table, and "Speichern und schließen" gives the level back anyway.
     QWidget* main = mainWindow();
-    const bool restoreMain = main && formStyle(main) == FormStyle::Normal;
+    const QWidget* scores = m_forms.find(QStringLiteral("Form5"));
+    const bool restoreMain = main && formStyle(main) == FormStyle::Normal && !(scores && scores->isVisible());
     QWidget::closeEvent(event);
     if (!restoreMain || !event->isAccepted())
         return;
+    setFormStyle(this, FormStyle::Normal);
     setFormStyle(main, FormStyle::SystemStayOnTop);
     main->activateWindow();
 }
