@@ -11,6 +11,12 @@ namespace wholefile {
 
 bool write(const QString& localPath, const QByteArray& bytes, QString* reason)
 {
+    // The save would replace the link's target, wherever it lies, or make a missing one there.
+    if (QFileInfo(localPath).isSymLink()) {
+        if (reason)
+            *reason = QStringLiteral("Sie ist eine Verknüpfung auf eine andere Datei und wird nicht ersetzt.");
+        return false;
+    }
     QSaveFile file(localPath);
     // Unbuffered: a buffered small file can lose a short write silently when it is flushed at commit.
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -7,7 +7,8 @@
 
 namespace wholefile {
 
-// On failure *reason gets the system's reason (German where the system gives none).
+// On failure *reason gets the system's reason (German where the system gives none). A symbolic
+// link is not written through.
 bool write(const QString& localPath, const QByteArray& bytes, QString* reason);
 // Only a regular file is read: a pipe or device could block for ever. At most `maxBytes` are read
 // when it is not negative.

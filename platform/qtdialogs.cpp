@@ -109,18 +109,28 @@ QVariant GermanFileColumns::data(const QModelIndex& index, int role) const
 
 QtDialogs::QtDialogs(QString boxTitle) : m_boxTitle(std::move(boxTitle)) {}
 
-int QtDialogs::messageBox(QWidget& parent, int icon, const QString& text, int buttons)
+std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(QWidget& parent, int icon, const QString& text,
+                                                       int buttons) const
 {
-    QMessageBox box(QMessageBox::Icon(icon), m_boxTitle, text, QMessageBox::StandardButtons(buttons), ownerFor(parent));
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Icon(icon), m_boxTitle, QString(),
+                                             QMessageBox::StandardButtons(buttons), ownerFor(parent));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
     // A short text would make the box narrower than its title, which the window manager then cuts.
-    QFont titleFont = box.font();
+    QFont titleFont = box->font();
     titleFont.setBold(true);
     const int decorations = 160; // the window manager's buttons and margins in the title bar
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(m_boxTitle) + decorations;
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
-    return runModal(box);
+    return box;
+}
+
+int QtDialogs::messageBox(QWidget& parent, int icon, const QString& text, int buttons)
+{
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(parent, icon, text, buttons);
+    return runModal(*box);
 }
 
 void QtDialogs::information(QWidget& parent, const QString& text)

@@ -6,6 +6,10 @@
 
 #include <QIdentityProxyModel>
 
+#include <memory>
+
+class QMessageBox;
+
 // The file dialogs' columns with sizes and dates in the program's German locale; the file system
 // model writes them in the system's locale.
 class GermanFileColumns : public QIdentityProxyModel
@@ -28,6 +32,10 @@ public:
     QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
     QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
     bool print(QWidget& parent, QPrinter& printer) override;
+
+    // The box as it is shown, before it runs. Its text is plain: messages quote names and paths
+    // from exercise files, and markup in them would be rendered and its pictures read.
+    std::unique_ptr<QMessageBox> makeMessageBox(QWidget& parent, int icon, const QString& text, int buttons) const;
 
 private:
     int messageBox(QWidget& parent, int icon, const QString& text, int buttons);

@@ -153,6 +153,8 @@ private slots:
     void nonRegularFileIsRefused();
     void writeReplacesFile();
     void failedWriteIntoDirectoryPath();
+    void writeThroughLinkIsRefused_data();
+    void writeThroughLinkIsRefused();
     void failedWriteIntoReadOnlyFolder();
     void failedWriteMidwayKeepsOldFile();
     void roundTrip();
@@ -651,6 +653,42 @@ void TestGridText::failedWriteIntoDirectoryPath()
     QVERIFY(QFileInfo(target).isDir());
     QCOMPARE(readAll(target + u"/inside.txt"_s), "bleibt"_ba);
     QCOMPARE(entriesIn(dir.path()), QStringList{u"Vögel.ueb"_s}); // no temporary file left
+}
+
+void TestGridText::writeThroughLinkIsRefused_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file elsewhere") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+// A score or exercise file that is a link must not have the file it points to replaced.
+void TestGridText::writeThroughLinkIsRefused()
+{
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkdir(dir.filePath(u"Programm"_s)));
+    const QString outside = dir.filePath(u"anderswo.txt"_s);
+    if (targetExists)
+        QVERIFY(writeAll(outside, "fremd"));
+    const QString link = dir.filePath(u"Programm/Vögelrootscore"_s);
+    QVERIFY(QFile::link(outside, link));
+
+    Grid g(2, 1);
+    g.setCell(0, 0, u"neu"_s);
+    QString error;
+    QVERIFY(!gridtext::writeFile(g, link, &error));
+    QVERIFY2(
+        error.startsWith(u"Die Datei „"_s + QDir::toNativeSeparators(link) + u"“ konnte nicht geschrieben werden: "_s),
+        qPrintable(error));
+    QCOMPARE(QFileInfo::exists(outside), targetExists);
+    if (targetExists)
+        QCOMPARE(readAll(outside), "fremd"_ba);
+    QVERIFY(QFileInfo(link).isSymLink());
+    // No temporary file left beside the link (a dangling link is listed among the system entries).
+    QCOMPARE(QDir(dir.filePath(u"Programm"_s))
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"Vögelrootscore"_s});
 }
 
 void TestGridText::failedWriteIntoReadOnlyFolder()

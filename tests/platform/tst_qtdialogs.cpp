@@ -1,0 +1,58 @@
+// Tests of the Qt message boxes as they are built, before they run: names and paths from an
+// exercise file reach their texts and must be shown as they are.
+#include "platform/qtdialogs.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestQtDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void markupInTextIsShownAsText_data();
+    void markupInTextIsShownAsText();
+};
+
+void TestQtDialogs::markupInTextIsShownAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    // A tall picture that a rendered <img> would make the box show.
+    QTest::newRow("bold name") << u"Der Sound „<b>fett</b>.xyz“ wird nicht geöffnet."_s;
+    QTest::newRow("picture in a path") << u"Das Bild „Fotos/<img src=%1>.png“ kann nicht gelesen werden."_s;
+    QTest::newRow("picture first") << u"<img src=\"%1\" width=400 height=400>"_s;
+    QTest::newRow("entity") << u"&lt;b&gt; und <i>schräg</i>"_s;
+}
+
+void TestQtDialogs::markupInTextIsShownAsText()
+{
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(u"tall.png"_s);
+    QImage tall(40, 400, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    QVERIFY(tall.save(picture));
+    if (text.contains(u"%1"_s))
+        text = text.arg(picture);
+
+    QWidget owner;
+    QtDialogs dialogs(u"Quillbramen Namfindel"_s);
+    for (const int icon : {int(QMessageBox::NoIcon), int(QMessageBox::Question), int(QMessageBox::Critical)}) {
+        const auto box = dialogs.makeMessageBox(owner, icon, text, QMessageBox::Ok);
+        auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
+        QVERIFY(label);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), text);
+        // One or two lines of text, not a picture of 400 pixels.
+        QVERIFY2(label->sizeHint().height() < 100, qPrintable(QString::number(label->sizeHint().height())));
+    }
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "tst_qtdialogs.moc"
