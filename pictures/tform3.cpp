@@ -5,6 +5,7 @@
 #include "pictures/pictureloads.h"
 #include "platform/artwork.h"
 #include "platform/controls.h"
+#include "platform/formstyle.h"
 #include "platform/picturebox.h"
 
 #include <QCheckBox>
@@ -265,7 +266,7 @@ void TForm3::loadPage(int page)
         [this, page](int n, const PictureCache::Result& result) {
             noteUnreadable(m_exercise.pictureFile(findgame::entryOf(page, n)), result.image.isNull());
             if (result.image.isNull()) {
-                m_unreadable << result.error;
+                m_unreadable.insert(n, result.error);
                 return;
             }
             m_pageImages[n - 1] = result.image;
@@ -283,7 +284,8 @@ void TForm3::pagePicturesLoaded()
     objectCount = int(m_pageTargets.size());
     if (!m_unreadable.isEmpty() && !m_unreadableReported) {
         m_unreadableReported = true;
-        m_services.dialogs.information(*this, m_unreadable.join(QLatin1Char('\n')));
+        // In picture order, whichever decode finished first.
+        m_services.dialogs.information(*this, QStringList(m_unreadable.values()).join(QLatin1Char('\n')));
     }
     Button6->click();
 }
@@ -437,7 +439,11 @@ void TForm3::Button1Click()
         return;
     }
     m_services.random.reseedFromClock();
-    m_game.deal(memoryDealOrder(rows, m_services.random));
+    ListBox1->clear();
+    const QList<int> order = memoryDealOrder(rows, m_services.random);
+    for (int row : order)
+        ListBox1->addItem(QString::number(row)); // the deal, its first twelve the cards
+    m_game.deal(order);
     Label9->hide();
 
     QList<PictureLoads::Item> faces;
@@ -557,9 +563,29 @@ void TForm3::Label6Click()
 
 void TForm3::Label7Click()
 {
+    // Nothing of the games runs while the main window asks about unsaved changes.
+    const bool pairCheckPending = Timer1.isActive();
+    const bool pageLoading = m_pageLoading;
+    Timer1.stop();
     stopPageLoad();
-    dropMemoryGame();
+    // The main window's question and save dialog must not open behind this stay-on-top window.
+    QWidget* main = mainWindow();
+    setFormStyle(this, FormStyle::Normal);
+    if (main)
+        setFormStyle(main, FormStyle::SystemStayOnTop);
     endProgram();
+    if (!main || !main->isVisible()) {
+        dropMemoryGame();
+        return;
+    }
+    // The main window stayed open (its save failed): the game goes on where it was.
+    takeTopLevelFromMainWindow();
+    raise();
+    activateWindow();
+    if (pageLoading)
+        loadPage(currentPage);
+    if (pairCheckPending)
+        Timer1.start();
 }
 
 void TForm3::closeEvent(QCloseEvent* event)
@@ -570,5 +596,7 @@ void TForm3::closeEvent(QCloseEvent* event)
         return;
     }
     Timer1.stop();
+    // A load finishing while the window is hidden would report its unreadable files to nobody.
+    stopPageLoad();
     PracticeWindow::closeEvent(event);
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QTimer>
 
 #include <array>
@@ -117,7 +118,7 @@ private:
     // Pictures of the page being loaded: decoded ones wait here until the whole page is in.
     std::array<QImage, 24> m_pageImages;
     QList<int> m_pageTargets;
-    QStringList m_unreadable;
+    QMap<int, QString> m_unreadable; // picture number -> why it cannot be shown
     bool m_pageLoading = false;
     bool m_unreadableReported = false; // once per showing
     bool m_passScored = false;         // the all-correct entry of this pass is made

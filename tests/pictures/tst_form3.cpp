@@ -182,12 +182,15 @@ private slots:
 
     // Loading.
     void unreadablePictureReportedOnce();
+    void unreadableFilesOfALoad();
     void clicksDuringALoadCountNothing();
     void aNewPageChoiceSupersedesALoad();
 
     // Showing again, leaving.
     void showingAgainAfterPage3LoadsPage1();
     void backAndEnd();
+    void endWithUnsavedChanges_data();
+    void endWithUnsavedChanges();
     void labelsTurnRedAndWhite();
 
     // The picture shuffle.
@@ -478,6 +481,33 @@ void TestForm3::unreadablePictureReportedOnce()
     QCOMPARE(w.world.dialogs.informations.size(), 1);
 }
 
+// One message lists a load's unreadable files in picture order, whichever decode ends first; a
+// load that the window's closing cut short reports nothing while the window is hidden.
+void TestForm3::unreadableFilesOfALoad()
+{
+    Windows w;
+    w.entries(1, 4);
+    QVERIFY(testsupport::writeBytes(w.world.path(u"Fotos/Flaggen/z-kaputt.png"_s), "kein Bild"));
+    QVERIFY(testsupport::writeBytes(w.world.path(u"Fotos/Flaggen/a-kaputt.png"_s), "auch keins"));
+    w.setCells(2, u"Z"_s, u"Fotos\\Flaggen\\z-kaputt.png"_s);
+    w.setCells(3, u"A"_s, u"Fotos\\Flaggen\\a-kaputt.png"_s);
+    w.launch();
+    QCOMPARE(w.world.dialogs.informations.size(), 1);
+    const QStringList lines = w.world.dialogs.informations[0].split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains(u"z-kaputt.png"_s));
+    QVERIFY(lines[1].contains(u"a-kaputt.png"_s));
+    QCOMPARE(w.form3->objectCount, 2);
+
+    w.click(w.form3->Label6);
+    w.world.dialogs.informations.clear();
+    QTest::mouseClick(w.form1->Button8, Qt::LeftButton); // a new showing: reported again
+    w.form3->close();                                    // by the window manager, during the load
+    w.settle();
+    QVERIFY(!w.form3->isVisible());
+    QCOMPARE(w.world.dialogs.informations, QStringList{});
+}
+
 void TestForm3::clicksDuringALoadCountNothing()
 {
     Windows w;
@@ -561,6 +591,71 @@ void TestForm3::backAndEnd()
     w.launch();
     w.click(w.form3->Label7);
     QVERIFY(!w.form1->isVisible()); // the main window closed: the program ends
+}
+
+void TestForm3::endWithUnsavedChanges_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<bool>("memory");
+    QTest::newRow("no changes: ends at once") << false << false << false;
+    QTest::newRow("unsaved, No: ends") << true << false << false;
+    QTest::newRow("save fails: the find game goes on") << true << true << false;
+    QTest::newRow("save fails: the pair check goes on") << true << true << true;
+}
+
+// "Programmende" asks through the main window; that question must not open behind the picture
+// window, and a close that fails leaves the game as it was.
+void TestForm3::endWithUnsavedChanges()
+{
+    QFETCH(bool, unsaved);
+    QFETCH(bool, saveFails);
+    QFETCH(bool, memory);
+    Windows w;
+    w.entries(1, 14);
+    w.launch();
+    if (memory) {
+        w.deal();
+        w.clickPicture(1);
+        w.clickPicture(2);
+        QVERIFY(w.form3->Timer1.isActive());
+    } else {
+        w.clickPicture(w.pictureNamed(w.named()));
+    }
+    const QString tries = w.tries();
+    w.form1->changesSaved = !unsaved;
+    w.world.dialogs.answers.enqueue(saveFails);
+    const QString folder = w.world.path(u"Dateien/Ordner.ueb"_s);
+    QVERIFY(QDir().mkpath(folder));
+    w.world.dialogs.files.enqueue(folder); // a folder: the save fails
+    QList<FormStyle> asked;                // main window, picture window while the question is open
+    w.world.dialogs.whileAsking = [&] {
+        asked << formStyle(w.form1) << formStyle(w.form3);
+        QVERIFY(!w.form3->Timer1.isActive());
+    };
+
+    w.click(w.form3->Label7);
+
+    QCOMPARE(w.world.dialogs.questions.size(), unsaved ? 1 : 0);
+    if (unsaved)
+        QCOMPARE(asked, (QList<FormStyle>{FormStyle::SystemStayOnTop, FormStyle::Normal}));
+    QCOMPARE(w.form1->isVisible(), saveFails);
+    if (!saveFails)
+        return;
+    QVERIFY(w.form3->isVisible());
+    QCOMPARE(formStyle(w.form3), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(w.form1), FormStyle::Normal);
+    QCOMPARE(w.tries(), tries);
+    if (memory) {
+        QVERIFY(w.form3->Timer1.isActive());
+        w.form3->Timer1Timer();
+        QCOMPARE(w.faceDownCount(), 24); // pictures 1 and 2 hold different cards
+        w.clickPicture(12);
+        QCOMPARE(w.tries(), u"Versuche: 3"_s);
+    } else {
+        w.clickPicture(w.pictureNamed(w.named()));
+        QCOMPARE(w.hits(), u"Treffer: 2"_s);
+    }
 }
 
 void TestForm3::labelsTurnRedAndWhite()
@@ -653,7 +748,15 @@ void TestForm3::dealFromUsableRowsOnly()
         QVERIFY(!hidden->isVisible());
     QVERIFY(w.form3->Label8->isVisible());
     QVERIFY(w.world.dialogs.informations.isEmpty());
-    // Item k lies on its two pictures; the cards are 70, 5, 10, ..., 55.
+    // The shuffle's one draw below 3, then the deal's 109 draws below 110, 109, ..., 2.
+    QList<int> bounds{3};
+    for (int n = 110; n >= 2; --n)
+        bounds << n;
+    QCOMPARE(w.world.random.bounds.mid(w.world.random.bounds.size() - bounds.size()), bounds);
+    // The shuffled 1..110 is 109, 70, 2, 3, ..., 69, 1, 71, ..., 108, 110: ListBox1 holds its
+    // usable rows in that order. Item k lies on its two pictures; the cards are 70, 5, ..., 55.
+    QCOMPARE(w.targets(), (QStringList{u"70"_s, u"5"_s, u"10"_s, u"15"_s, u"20"_s, u"25"_s, u"30"_s, u"35"_s, u"40"_s,
+                                       u"45"_s, u"50"_s, u"55"_s, u"60"_s, u"65"_s}));
     const QList<int> cards{70, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55};
     for (int k = 0; k < 12; ++k) {
         for (int picture : memoryPicturesOfItem(k)) {
