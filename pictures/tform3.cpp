@@ -5,6 +5,7 @@
 #include "pictures/pictureloads.h"
 #include "platform/artwork.h"
 #include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 
@@ -20,14 +21,6 @@ namespace {
 const QColor white(0xFF, 0xFF, 0xFF);
 const QColor red(0xFF, 0x00, 0x00);
 const QColor lightBlue(182, 233, 252); // $FCE9B6
-
-QFont makeFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 void paintText(QWidget* w, const QColor& colour)
 {
@@ -81,7 +74,7 @@ void TForm3::buildControls()
     Textanzeiger->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Textanzeiger->setLineWidth(6);
     Textanzeiger->setAlignment(Qt::AlignCenter);
-    Textanzeiger->setFont(makeFont(QStringLiteral("Arial"), 24));
+    Textanzeiger->setFont(arialFont(24));
     Textanzeiger->setAutoFillBackground(true);
     QPalette p = Textanzeiger->palette();
     p.setColor(QPalette::Window, lightBlue);
@@ -89,11 +82,11 @@ void TForm3::buildControls()
 
     Label9 = new QLabel(QStringLiteral("Klicke auf, click on"), this);
     Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setFont(makeFont(QStringLiteral("Arial"), 16));
+    Label9->setFont(arialFont(16));
     Label9->move(16, 672);
     Label9->adjustSize();
 
-    const QFont labelFont = makeFont(QStringLiteral("Arial Narrow"), 19, true);
+    const QFont labelFont = narrowFont(19, true);
     auto plainLabel = [&](const char* name, const QString& caption, int left) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QLatin1String(name));
@@ -129,14 +122,14 @@ void TForm3::buildControls()
 
     Button1 = new QPushButton(QStringLiteral("Memory spielen"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFont(makeFont(QStringLiteral("Arial Narrow"), 16));
+    Button1->setFont(narrowFont(16));
     Button1->setGeometry(680, 665, 136, 32);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 
     auto checkBox = [&](const char* name, const QString& caption, QRect place, bool checked) {
         auto* c = new QCheckBox(caption, this);
         c->setObjectName(QLatin1String(name));
-        c->setFont(makeFont(QStringLiteral("Arial"), 16));
+        c->setFont(arialFont(16));
         c->setLayoutDirection(Qt::RightToLeft); // the box to the right of the text
         // Wider where the font on this system needs it, so the text is not cut off.
         c->setGeometry(place.adjusted(0, 0, std::max(0, c->sizeHint().width() - place.width()), 0));
