@@ -13,6 +13,7 @@
 #include "scores/tform5.h"
 
 #include "support/fakes.h"
+#include "support/programwindows.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -38,23 +39,13 @@ QColor entryColour(int entry)
 }
 
 // The five windows as the program builds them, over a fresh program folder.
-struct Program
+struct Program : ProgramWindows
 {
-    FakeWorld world;
-    FormRegistry forms;
-    TForm1* form1 = nullptr;
-    TForm4* form4 = nullptr;
-    TForm5* form5 = nullptr;
+    TForm1* const form1 = ProgramWindows::form1();
+    TForm4* const form4 = ProgramWindows::form4();
+    TForm5* const form5 = ProgramWindows::form5();
 
-    Program()
-    {
-        form1 = application::createForms(world.services, forms, {});
-        form4 = forms.find<TForm4>(u"Form4"_s);
-        form5 = forms.find<TForm5>(u"Form5"_s);
-        form1->Edit3->setText(u"Flaggen"_s);
-        form1->show();
-    }
-    ~Program() { qDeleteAll(forms.forms()); }
+    Program() { setTopic(u"Flaggen"_s); }
 
     void setEntry(int entry, const QString& name, bool withPicture = true)
     {

@@ -14,6 +14,7 @@
 #include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/fakes.h"
+#include "support/programwindows.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -32,27 +33,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The five windows of the program on a fresh program folder; entries with small pictures.
-struct Windows
+struct Windows : ProgramWindows
 {
-    FakeWorld world;
-    FormRegistry forms;
-    TForm1* form1 = nullptr;
-    TForm3* form3 = nullptr;
-    TForm5* form5 = nullptr;
+    TForm1* const form1 = ProgramWindows::form1();
+    TForm3* const form3 = ProgramWindows::form3();
+    TForm5* const form5 = ProgramWindows::form5();
 
-    Windows()
-    {
-        form1 = application::createForms(world.services, forms, {});
-        form3 = forms.find<TForm3>(u"Form3"_s);
-        form5 = forms.find<TForm5>(u"Form5"_s);
-        form1->Edit3->setText(u"Flaggen"_s);
-        form1->show();
-    }
-    ~Windows()
-    {
-        for (qsizetype i = forms.forms().size() - 1; i >= 0; --i)
-            delete forms.forms().at(i);
-    }
+    Windows() { setTopic(u"Flaggen"_s); }
 
     // Entry N with a name and a picture file of its own (stored with backslashes).
     void entry(int n, const QString& name, const QString& stored = {})
