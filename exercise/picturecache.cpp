@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
+#include <QSemaphore>
 #include <QSet>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -125,6 +126,84 @@ PictureCache& PictureCache::shared()
     return cache;
 }
 
+namespace {
+
+// A decode that cannot work at the shown size holds the whole picture meanwhile: the pixels of a
+// format that cannot decode smaller, the coefficients of a progressive JPEG. A header of a few
+// bytes may claim that for a picture of any size, and a page of them decodes on several threads
+// at once; beyond this a picture is refused, and such decodes together stay within it.
+constexpr qint64 largeDecodeBound = 256ll * 1024 * 1024;
+constexpr qint64 mebibyte = 1024 * 1024;
+
+QSemaphore& largeDecodeBudget()
+{
+    static QSemaphore budget(int(largeDecodeBound / mebibyte));
+    return budget;
+}
+
+// Bytes per pixel of the coefficients of a progressive JPEG (0 for any other file), from its
+// frame header: two bytes per coefficient, one per pixel of each component at its sampling.
+double progressiveJpegBytesPerPixel(const QString& localPath)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QByteArray marker = file.read(2);
+    if (marker != QByteArray("\xFF\xD8", 2))
+        return 0;
+    for (int segments = 0; segments < 1000; ++segments) {
+        const QByteArray head = file.read(4);
+        if (head.size() < 4 || quint8(head[0]) != 0xFF)
+            return 0;
+        const int type = quint8(head[1]);
+        const int length = (quint8(head[2]) << 8) | quint8(head[3]);
+        const bool frame = type >= 0xC0 && type <= 0xCF && type != 0xC4 && type != 0xC8 && type != 0xCC;
+        if (!frame) {
+            if (type == 0xDA || length < 2 || !file.seek(file.pos() + length - 2))
+                return 0;
+            continue;
+        }
+        const bool progressive = type == 0xC2 || type == 0xC6 || type == 0xCA || type == 0xCE;
+        const QByteArray body = file.read(length - 2);
+        if (!progressive || body.size() < 6)
+            return 0;
+        const int components = quint8(body[5]);
+        int hMax = 1, vMax = 1, sum = 0;
+        for (int c = 0; c < components && 6 + 3 * c + 1 < body.size(); ++c) {
+            const int h = quint8(body[6 + 3 * c + 1]) >> 4, v = quint8(body[6 + 3 * c + 1]) & 0x0F;
+            hMax = std::max(hMax, h);
+            vMax = std::max(vMax, v);
+            sum += h * v;
+        }
+        return 2.0 * std::max(1, sum) / (hMax * vMax);
+    }
+    return 0;
+}
+
+// A GIF decodes to its whole screen, which the reader's size (that of the first frame) does not
+// tell.
+QSize gifScreenSize(const QString& localPath)
+{
+    QFile file(localPath);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(10) : QByteArray();
+    if (head.size() < 10 || !head.startsWith("GIF"))
+        return {};
+    return {quint8(head[6]) | (quint8(head[7]) << 8), quint8(head[8]) | (quint8(head[9]) << 8)};
+}
+
+// The bytes a decode of the whole picture holds, beyond the shown picture.
+qint64 wholePictureBytes(const QString& localPath, const QImageReader& reader, QSize stored)
+{
+    if (!reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize whole = reader.format() == "gif" ? stored.expandedTo(gifScreenSize(localPath)) : stored;
+        return qint64(whole.width()) * whole.height() * 4;
+    }
+    const double pixels = double(stored.width()) * stored.height();
+    return qint64(pixels * progressiveJpegBytesPerPixel(localPath));
+}
+
+} // namespace
+
 // Fitted inside the box with the proportions kept, never enlarged; an empty box keeps the size.
 static QSize fittedSize(QSize size, QSize box)
 {
@@ -149,8 +228,10 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     QSize stored = reader.size();
     // A header may claim any size. Beyond this no photo is real, and even a decode at the shown
-    // size would read for long.
-    if (stored.isValid() && qint64(stored.width()) * stored.height() > 16384ll * 16384) {
+    // size would read for long; nor may a decode that holds the whole picture pass its bound.
+    const qint64 wholeBytes = stored.isValid() ? wholePictureBytes(localPath, reader, stored) : 0;
+    if ((stored.isValid() && qint64(stored.width()) * stored.height() > 16384ll * 16384) ||
+        wholeBytes > largeDecodeBound) {
         result.error = QStringLiteral("Das Bild „%1“ ist mit %2 × %3 Bildpunkten zu groß zum Anzeigen.")
                            .arg(shown)
                            .arg(stored.width())
@@ -163,6 +244,11 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
         if (fitted != upright)
             reader.setScaledSize(turned ? fitted.transposed() : fitted);
     }
+    // Small decodes never wait; large ones hold their share of the budget until the whole
+    // picture is gone again, at the return.
+    const int share = wholeBytes >= 16 * mebibyte ? int((wholeBytes + mebibyte - 1) / mebibyte) : 0;
+    largeDecodeBudget().acquire(share);
+    const QSemaphoreReleaser releaseShare(largeDecodeBudget(), share);
     QImage image = reader.read();
     if (image.isNull()) {
         result.error = QStringLiteral("Das Bild „%1“ kann nicht gelesen werden: %2").arg(shown, reader.errorString());

@@ -2,14 +2,21 @@
 // decoded again when it changed, files that cannot be read, the memory bound, and prefetches.
 #include "exercise/picturecache.h"
 
+#include "bench/benchsupport.h"
+
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +38,49 @@ bool setModified(const QString& path, const QDateTime& when)
 QColor colourOf(const PictureCache::Result& r)
 {
     return r.image.isNull() ? QColor() : r.image.pixelColor(0, 0);
+}
+
+// A GIF whose screen is width x height with one pixel drawn: 35 bytes that decode to the whole
+// screen, since the format cannot decode at a smaller size.
+QByteArray hugeGif(int width, int height)
+{
+    QByteArray gif("GIF89a");
+    gif += char(width & 0xFF);
+    gif += char(width >> 8);
+    gif += char(height & 0xFF);
+    gif += char(height >> 8);
+    gif += QByteArray(
+        "\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B", 25);
+    return gif;
+}
+
+// A small progressive JPEG whose frame header then claims width x height: the decoder holds
+// the coefficients of the whole claimed picture, whatever the file holds.
+QByteArray progressiveJpeg(int width, int height)
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        return {};
+    const qsizetype frame = jpeg.indexOf("\xFF\xC2");
+    if (frame < 0)
+        return {};
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xFF);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return !bytes.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // 40 x 30 pixels of RGB32: the bytes one cached picture of that size takes.
@@ -55,6 +105,9 @@ private slots:
     void pictureLargerThanTheBoundIsNotKept();
     void prefetchDecodesOnceForLaterAsks();
     void clearForgetsEverything();
+    void wholePictureDecodes_data();
+    void wholePictureDecodes();
+    void wholePictureDecodesAtOnceStayBounded();
 
 private:
     QTemporaryDir m_dir;
@@ -281,6 +334,54 @@ void TestPictureCache::clearForgetsEverything()
     QCOMPARE(cache.stats().bytes, 0);
     cache.picture(path, {});
     QCOMPARE(cache.stats().entries, 1);
+}
+
+void TestPictureCache::wholePictureDecodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("shown");
+    // 1.4 KB that made the decoder hold 1.5 GiB for two seconds.
+    QTest::newRow("progressive JPEG claiming 16000 x 16000") << progressiveJpeg(16000, 16000) << false;
+    QTest::newRow("progressive JPEG of 32 x 32") << progressiveJpeg(32, 32) << true;
+    QTest::newRow("progressive JPEG claiming 4000 x 3000") << progressiveJpeg(4000, 3000) << true;
+    QTest::newRow("GIF screen of 2000 x 1500") << hugeGif(2000, 1500) << true;
+}
+
+void TestPictureCache::wholePictureDecodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, shown);
+    QVERIFY(writeBytes(file(u"gross.bild"_s), bytes));
+    PictureCache cache;
+    const PictureCache::Result r = cache.picture(file(u"gross.bild"_s), {150, 145});
+    QCOMPARE(!r.image.isNull(), shown);
+    if (!shown)
+        QVERIFY2(r.error.contains(u"zu groß zum Anzeigen"_s), qPrintable(r.error));
+    else
+        QVERIFY(r.image.width() <= 150 && r.image.height() <= 145);
+}
+
+// A page of 35-byte GIFs decoded at once took 120 MiB for each picture in flight (1.7 GiB).
+void TestPictureCache::wholePictureDecodesAtOnceStayBounded()
+{
+    constexpr int pictures = 8;
+    for (int i = 0; i < pictures; ++i)
+        QVERIFY(writeBytes(file(u"gif%1.gif"_s.arg(i)), hugeGif(5600, 5600)));
+    PictureCache cache;
+    const long before = benchsupport::statusKiB("VmRSS:");
+    benchsupport::resetPeak();
+    std::vector<std::thread> threads;
+    std::atomic<int> decoded = 0;
+    for (int i = 0; i < pictures; ++i)
+        threads.emplace_back([&, i] {
+            if (!cache.picture(file(u"gif%1.gif"_s.arg(i)), {150, 145}).image.isNull())
+                ++decoded;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    QCOMPARE(decoded.load(), pictures);
+    const long riseMiB = (benchsupport::statusKiB("VmHWM:") - before) / 1024;
+    QVERIFY2(riseMiB < 2 * 256 + 64, qPrintable(u"peak rise %1 MiB"_s.arg(riseMiB)));
 }
 
 QTEST_GUILESS_MAIN(TestPictureCache)
