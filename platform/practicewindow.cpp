@@ -92,8 +92,19 @@ void PracticeWindow::closeEvent(QCloseEvent* event)
 
 void PracticeWindow::endProgram()
 {
-    if (QWidget* main = mainWindow())
-        main->close();
+    QWidget* main = mainWindow();
+    if (!main)
+        return;
+    // The main window's question "Änderungen speichern?" must not open behind this window.
+    const FormStyle style = formStyle(this);
+    setFormStyle(this, FormStyle::Normal);
+    main->close();
+    if (main->isVisible() && isVisible()) {
+        // Closing was refused (a failed save): back to the game as it was.
+        setFormStyle(this, style);
+        raise();
+        activateWindow();
+    }
 }
 
 PictureBox* PracticeWindow::makeBackground(const QString& name, const QImage& picture)

@@ -188,6 +188,7 @@ private slots:
     // Showing again, leaving.
     void showingAgainAfterPage3LoadsPage1();
     void backAndEnd();
+    void endAsksAboveThePictureWindow();
     void labelsTurnRedAndWhite();
 
     // The picture shuffle.
@@ -561,6 +562,20 @@ void TestForm3::backAndEnd()
     w.launch();
     w.click(w.form3->Label7);
     QVERIFY(!w.form1->isVisible()); // the main window closed: the program ends
+}
+
+void TestForm3::endAsksAboveThePictureWindow()
+{
+    Windows w;
+    w.entries(1, 2);
+    w.launch();
+    w.form1->changesSaved = false;
+    FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
+    w.world.dialogs.whileAsking = [&] { styleWhileAsked = formStyle(w.form3); };
+    w.click(w.form3->Label7); // "Programmende", then "Nein"
+    QCOMPARE(w.world.dialogs.questions, QStringList{u"Änderungen speichern?"_s});
+    QCOMPARE(styleWhileAsked, FormStyle::Normal);
+    QVERIFY(!w.form1->isVisible());
 }
 
 void TestForm3::labelsTurnRedAndWhite()
