@@ -60,7 +60,7 @@ expect_window "picture window shown by \"Lernspiele\"" "$PICTURES_TITLE" window 
     if [ "$(geometry "$PICTURES")" = "$(geometry "$MAIN")" ]; then ok "the picture window covers the main window"
     else fail "the picture window at $(geometry "$PICTURES"), the main window at $(geometry "$MAIN")"; fi
     click_in "$PICTURES" $PICTURES_ZURUECK
-    expect_on_top "main window on top after the picture window's \"zurück\"" "$MAIN"
+    expect_main_above "main window on top and stay-on-top after the picture window's \"zurück\""
 }
 
 # ---- a pass without a miss, the score window and back ----
@@ -79,10 +79,18 @@ expect_window "picture window shown again" "$PICTURES_TITLE" window click $LERNS
     # The picture window stayed open behind the main window: "Lernspiele" brings it to the front.
     click $LERNSPIELE
     expect_on_top "picture window back in front after the score window" "$PICTURES"
+    click_in "$PICTURES" $PICTURES_ZURUECK
+    expect_main_above "main window on top and stay-on-top after \"zurück\" from the window behind"
+}
 
-    # ---- the memory game with too few entries ----
+# ---- the memory game with too few entries, from a fresh showing (the main window at its normal level) ----
+expect_window "picture window shown for the memory game" "$PICTURES_TITLE" window click $LERNSPIELE && {
+    PICTURES="$NEW"
     expect_window "\"Ich benötige mindestens 13 Objekte\" on top" "$TITLE" own click_in "$PICTURES" $MEMORY_SPIELEN && {
         keys Return
+        unmapped() { ! is_mapped "$1"; }
+        if wait_until unmapped "$PICTURES"; then ok "picture window hidden after the memory game's message"
+        else fail "the picture window is still shown after the memory game's message: $(describe "$PICTURES")"; fi
         expect_focus_back "main window focused after the memory game's message"
         expect_on_top "main window on top after the memory game's message" "$MAIN"
     }
