@@ -7,7 +7,6 @@
 #include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
-#include "platform/formstyle.h"
 #include "platform/picturebox.h"
 
 #include <QCloseEvent>
@@ -246,16 +245,7 @@ void TForm4::Label3Click()
 
 void TForm4::Label4Click()
 {
-    // The main window's question about unsaved changes must not open behind this window.
-    setFormStyle(this, FormStyle::Normal);
     endProgram();
-    QWidget* main = mainWindow();
-    if (main && main->isVisible()) {
-        // Closing was refused (a failed save): back to the game as it was.
-        setFormStyle(this, FormStyle::SystemStayOnTop);
-        raise();
-        activateWindow();
-    }
 }
 
 // ---- Hover ----

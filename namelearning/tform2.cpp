@@ -226,12 +226,7 @@ void TForm2::Label6Click()
 
 void TForm2::Label7Click()
 {
-    // The main window's question "Änderungen speichern?" must come above the board.
-    setFormStyle(this, FormStyle::Normal);
     endProgram();
-    QWidget* main = mainWindow();
-    if (main && main->isVisible()) // the close was refused: the board goes on as it was
-        setFormStyle(this, FormStyle::SystemStayOnTop);
 }
 
 void TForm2::closeEvent(QCloseEvent* event)

@@ -561,20 +561,13 @@ void TForm3::Label7Click()
     const bool pageLoading = m_pageLoading;
     Timer1.stop();
     stopPageLoad();
-    // The main window's question and save dialog must not open behind this stay-on-top window.
-    QWidget* main = mainWindow();
-    setFormStyle(this, FormStyle::Normal);
-    if (main)
-        setFormStyle(main, FormStyle::SystemStayOnTop);
     endProgram();
+    QWidget* main = mainWindow();
     if (!main || !main->isVisible()) {
         dropMemoryGame();
         return;
     }
     // The main window stayed open (its save failed): the game goes on where it was.
-    takeTopLevelFromMainWindow();
-    raise();
-    activateWindow();
     if (pageLoading)
         loadPage(currentPage);
     if (pairCheckPending)

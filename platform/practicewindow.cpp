@@ -92,8 +92,22 @@ void PracticeWindow::closeEvent(QCloseEvent* event)
 
 void PracticeWindow::endProgram()
 {
-    if (QWidget* main = mainWindow())
-        main->close();
+    QWidget* main = mainWindow();
+    if (!main)
+        return;
+    // The main window's question "Änderungen speichern?" must not open behind this window.
+    const FormStyle style = formStyle(this);
+    const FormStyle mainStyle = formStyle(main);
+    setFormStyle(this, FormStyle::Normal);
+    setFormStyle(main, FormStyle::SystemStayOnTop);
+    main->close();
+    if (main->isVisible() && isVisible()) {
+        // Closing was refused (a failed save): back to the game as it was.
+        setFormStyle(main, mainStyle);
+        setFormStyle(this, style);
+        raise();
+        activateWindow();
+    }
 }
 
 PictureBox* PracticeWindow::makeBackground(const QString& name, const QImage& picture)

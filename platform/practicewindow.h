@@ -45,7 +45,8 @@ protected:
     void takeTopLevelFromMainWindow();
     // The reverse swap, hiding this window and giving the main window the focus.
     void backToMainWindow();
-    // Closes the main window, which ends the program through its own closing question.
+    // Closes the main window, which ends the program through its own closing question; this
+    // window steps back from its level meanwhile, and keeps it when the close is refused.
     void endProgram();
 
     // A picture control filling the client area, behind every other control.

@@ -153,6 +153,12 @@ expect_on_top() { # "what" WINDOW
     if wait_until mapped_on_top_focused "$2"; then ok "$1"; else fail "$1: $(describe "$2")"; fi
 }
 
+# The main window back on top with the focus and its stay-on-top level again.
+main_above() { mapped_on_top_focused "$MAIN" && has_state "$MAIN" _NET_WM_STATE_ABOVE; }
+expect_main_above() { # "what"
+    if wait_until main_above; then ok "$1"; else fail "$1: $(describe "$MAIN"), $(xprop -id "$MAIN" _NET_WM_STATE)"; fi
+}
+
 # After a box closes, the window it belongs to has the focus again.
 expect_focus_back() {
     local what="$1"

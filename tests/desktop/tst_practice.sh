@@ -86,9 +86,7 @@ expect_window "multiple-choice window shown" "Multiple Choice" window click $MUL
 # stay-on-top window it was.
 expect_window "multiple-choice window shown anew" "Multiple Choice" window click $MULTIPLE_CHOICE && {
     keys alt+F4
-    main_above() { mapped_on_top_focused "$MAIN" && has_state "$MAIN" _NET_WM_STATE_ABOVE; }
-    if wait_until main_above; then ok "main window on top and stay-on-top after closing by the window manager"
-    else fail "after closing by the window manager: $(describe "$MAIN"), $(xprop -id "$MAIN" _NET_WM_STATE)"; fi
+    expect_main_above "main window on top and stay-on-top after closing by the window manager"
 }
 
 # Fewer than three usable entries: the message comes on top, then the window.

@@ -178,6 +178,7 @@ private slots:
     void backAndEnd();
     void endWithUnsavedChanges_data();
     void endWithUnsavedChanges();
+    void endAsksAboveThePictureWindow();
     void labelsTurnRedAndWhite();
 
     // The picture shuffle.
@@ -643,6 +644,20 @@ void TestForm3::endWithUnsavedChanges()
         w.clickPicture(w.pictureNamed(w.named()));
         QCOMPARE(w.hits(), u"Treffer: 2"_s);
     }
+}
+
+void TestForm3::endAsksAboveThePictureWindow()
+{
+    Windows w;
+    w.entries(1, 2);
+    w.launch();
+    w.form1->changesSaved = false;
+    FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
+    w.world.dialogs.whileAsking = [&] { styleWhileAsked = formStyle(w.form3); };
+    w.click(w.form3->Label7); // "Programmende", then "Nein"
+    QCOMPARE(w.world.dialogs.questions, QStringList{u"Änderungen speichern?"_s});
+    QCOMPARE(styleWhileAsked, FormStyle::Normal);
+    QVERIFY(!w.form1->isVisible());
 }
 
 void TestForm3::labelsTurnRedAndWhite()

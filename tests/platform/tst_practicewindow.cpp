@@ -8,6 +8,7 @@
 #include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/programwindows.h"
+#include "support/testsupport.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -60,6 +61,8 @@ private slots:
     void swapAndBack();
     void closedByTheWindowManagerGivesTheMainWindowItsLevel();
     void endProgramClosesTheMainWindow();
+    void endProgramAsksBelowNoWindow_data();
+    void endProgramAsksBelowNoWindow();
     void typedLookUp();
     void backgroundFillsTheClientArea();
     void pauseHoldsInputBackUntilItRan();
@@ -164,6 +167,42 @@ void TestPracticeWindow::endProgramClosesTheMainWindow()
     w.endProgram();
     QVERIFY(p.form1()->isHidden());
     QVERIFY(p.world.dialogs.questions.isEmpty()); // nothing unsaved, nothing asked
+}
+
+// The main window's question must not open behind a stay-on-top practice window; a refused close
+// (a save that failed) leaves the practice window as it was.
+void TestPracticeWindow::endProgramAsksBelowNoWindow_data()
+{
+    QTest::addColumn<bool>("saveFails");
+    QTest::newRow("Nein: the program ends") << false;
+    QTest::newRow("Ja, the save fails: both windows stay") << true;
+}
+
+void TestPracticeWindow::endProgramAsksBelowNoWindow()
+{
+    QFETCH(bool, saveFails);
+    ProgramWindows p;
+    TForm1* main = p.form1();
+    Probe w(p);
+    w.show();
+    w.takeTopLevelFromMainWindow();
+    main->changesSaved = false;
+    if (saveFails) {
+        // A file where the exercises' folder belongs makes the save fail.
+        testsupport::writeBytes(p.world.path(u"Dateien"_s), "kein Ordner");
+        p.world.dialogs.answers.enqueue(true);
+    }
+    FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
+    p.world.dialogs.whileAsking = [&] { styleWhileAsked = formStyle(&w); };
+    w.endProgram();
+    QCOMPARE(p.world.dialogs.questions, QStringList{u"Änderungen speichern?"_s});
+    QCOMPARE(styleWhileAsked, FormStyle::Normal);
+    QCOMPARE(main->isVisible(), saveFails);
+    if (saveFails) {
+        QVERIFY(w.isVisible());
+        QCOMPARE(formStyle(&w), FormStyle::SystemStayOnTop);
+        QCOMPARE(formStyle(main), FormStyle::Normal);
+    }
 }
 
 void TestPracticeWindow::typedLookUp()
