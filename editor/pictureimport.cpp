@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace pictureimport {
@@ -48,6 +49,11 @@ bool copyReplacing(const QString& from, const QString& to, QString* error)
                         .arg(QDir::toNativeSeparators(from), in.errorString()));
     const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
 
+    // The save would write through a link in the topic folder to its target, wherever that lies.
+    if (QFileInfo(to).isSymLink())
+        return fail(QStringLiteral("Die Datei „%1“ konnte nicht nach „%2“ kopiert werden: Dort liegt eine "
+                                   "Verknüpfung auf eine andere Datei, die nicht ersetzt wird.")
+                        .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
     QSaveFile out(to);
     const auto notWritten = [&](const QString& reason) {
         out.cancelWriting();

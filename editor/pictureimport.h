@@ -23,7 +23,8 @@ inline const QString soundDialogSuffix = QStringLiteral("wav");
 QString storedPath(const QString& folder, const QString& topic, const QString& fileName);
 
 // Copies `from` to `to`, replacing a file there, and gives the copy the modification time of the
-// original. The target is replaced atomically: a failed copy leaves an old file whole. On failure
+// original. The target is replaced atomically: a failed copy leaves an old file whole; a symbolic
+// link there is not written through. On failure
 // returns false with a German reason naming the file in *error.
 bool copyReplacing(const QString& from, const QString& to, QString* error);
 

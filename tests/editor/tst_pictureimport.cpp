@@ -95,6 +95,7 @@ private slots:
     void sameNameTwice();
     void failedCopy_data();
     void failedCopy();
+    void linkInThePictureFolderIsNotWrittenThrough();
     void damagedFiles_data();
     void damagedFiles();
     void picturesBeyondTheDecodeLimit_data();
@@ -344,6 +345,25 @@ void TestPictureImport::failedCopy()
     QCOMPARE(readFile(e.photo(u"alt.jpg"_s)), old);
     QCOMPARE(e.cell(2), sameName ? u"Fotos\\Bäume\\alt.jpg"_s : QString());
     QCOMPARE(QDir(e.world.path(u"Fotos/Bäume"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"alt.jpg"_s});
+}
+
+void TestPictureImport::linkInThePictureFolderIsNotWrittenThrough()
+{
+    Editor e;
+    const QString outside = e.elsewhere.filePath(u"fremd.jpg"_s);
+    const QByteArray foreign = jpeg(300, 200);
+    testsupport::writeBytes(outside, foreign);
+    QDir().mkpath(e.world.path(u"Fotos/Bäume"_s));
+    QVERIFY(QFile::link(outside, e.photo(u"Amsel.jpg"_s)));
+    e.world.dialogs.answers.enqueue(true);
+    e.loadPicture(e.userFile(u"Amsel.jpg"_s, jpeg(1024, 768)));
+
+    QCOMPARE(e.world.dialogs.questions, QStringList{kOverwriteQuestion});
+    QCOMPARE(readFile(outside), foreign);
+    QVERIFY(QFileInfo(e.photo(u"Amsel.jpg"_s)).isSymLink());
+    QCOMPARE(e.world.dialogs.errors.size(), 1);
+    QVERIFY2(e.world.dialogs.errors.constFirst().contains(u"Verknüpfung"_s),
+             qPrintable(e.world.dialogs.errors.constFirst()));
 }
 
 void TestPictureImport::damagedFiles_data()

@@ -59,6 +59,7 @@ private slots:
     void sameNameTwice();
     void failedCopyWritesNoCell_data();
     void failedCopyWritesNoCell();
+    void linkInTheSoundFolderIsNotWrittenThrough();
     void playback_data();
     void playback();
     void linkLeadingOutsideIsNotOpened();
@@ -189,6 +190,27 @@ void TestSound::failedCopyWritesNoCell()
              qPrintable(e.world.dialogs.errors.constFirst()));
     if (sameName)
         QCOMPARE(testsupport::readBytes(e.world.path(u"Sound/Vögel/weg.wav"_s)), "alt");
+}
+
+void TestSound::linkInTheSoundFolderIsNotWrittenThrough()
+{
+    // A sound folder unpacked from elsewhere may hold a link named like the new sound.
+    Editor e;
+    const QString outside = e.elsewhere.filePath(u"fremd.txt"_s);
+    testsupport::writeBytes(outside, "fremd");
+    QDir().mkpath(e.world.path(u"Sound/Vögel"_s));
+    QVERIFY(QFile::link(outside, e.world.path(u"Sound/Vögel/ruf.mp3"_s)));
+    e.world.dialogs.answers.enqueue(true);
+    e.addSound(e.userFile(u"neu/ruf.mp3"_s, "neu"));
+
+    QCOMPARE(e.world.dialogs.questions, QStringList{kOverwriteQuestion});
+    QCOMPARE(testsupport::readBytes(outside), "fremd");
+    QVERIFY(QFileInfo(e.world.path(u"Sound/Vögel/ruf.mp3"_s)).isSymLink());
+    QVERIFY(e.cell(1).isEmpty());
+    QVERIFY(!e.buttonShown());
+    QCOMPARE(e.world.dialogs.errors.size(), 1);
+    QVERIFY2(e.world.dialogs.errors.constFirst().contains(u"Verknüpfung"_s),
+             qPrintable(e.world.dialogs.errors.constFirst()));
 }
 
 void TestSound::playback_data()
