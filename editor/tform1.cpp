@@ -298,9 +298,11 @@ void TForm1::FormCreate(const QStringList& args)
     setPalette(pal);
     setAutoFillBackground(true);
     setDesignedColumnWidths();
-    // 1010 x 730 at top 0, left 180; centred on wide screens.
+    // 1010 x 730 at top 0, left 180; centred on wide screens. Top and left place the frame: placed
+    // by its client area, the window's title bar would lie above the screen, out of reach.
     const QSize screen = m_services.env.screenSize();
-    setGeometry(180, 0, 1010, 730);
+    resize(1010, 730);
+    move(180, 0);
     if (screen.width() > 1400)
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     if (screen.height() < 666)

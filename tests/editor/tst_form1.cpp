@@ -402,6 +402,11 @@ void TestForm1::placementAndSmallScreen()
     ed.world.env.screen = screen;
     ed.create();
     QCOMPARE(ed.form->geometry(), QRect(topLeft, QSize(1010, 730)));
+    // Top and left are those of the frame: the title bar must stay on the screen.
+    ed.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.form.get()));
+    QCOMPARE(ed.form->frameGeometry().topLeft(), topLeft);
+    QCOMPARE(ed.form->size(), QSize(1010, 730));
     const QStringList expected = message ? QStringList{u"Der Bildschirm ist zu kein für das Programm, benutze lieber "
                                                        u"einen anderen Rechner"_s}
                                          : QStringList{};
