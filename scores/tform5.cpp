@@ -123,10 +123,15 @@ void TForm5::FormShow()
     loadScoreTable();
     // Also after a failed load: without its stay-on-top level the window would sit behind the
     // main window, and it has no close button.
+    takeTopLevel();
+    centreOverMainWindow(); // after the new window flags, which may place the window anew
+}
+
+void TForm5::takeTopLevel()
+{
     if (QWidget* main = mainWindow())
         setFormStyle(main, FormStyle::Normal);
     setFormStyle(this, FormStyle::SystemStayOnTop);
-    centreOverMainWindow(); // after the new window flags, which may place the window anew
 }
 
 void TForm5::centreOverMainWindow()
@@ -139,7 +144,7 @@ void TForm5::centreOverMainWindow()
     move(frame.topLeft());
 }
 
-QString TForm5::currentScoreFile(QString* error)
+QString TForm5::currentScoreFile(QString* error, bool* folderFailed)
 {
     programFolder = programfolder::folderOf(m_services.env.programFilePath());
     const QString topic = m_exercise.topic();
@@ -150,9 +155,13 @@ QString TForm5::currentScoreFile(QString* error)
         return {};
     }
     QString path;
-    if (!scorefile::composePath(programFolder, topic, user, &path, error) ||
-        !scorefile::makeFolders(programFolder, path, error))
+    if (!scorefile::composePath(programFolder, topic, user, &path, error))
         return {};
+    if (!scorefile::makeFolders(programFolder, path, error)) {
+        if (folderFailed)
+            *folderFailed = true;
+        return {};
+    }
     return path;
 }
 
@@ -170,14 +179,15 @@ bool TForm5::loadScoreTable()
     return true;
 }
 
-bool TForm5::saveScoreTable()
+TForm5::SaveOutcome TForm5::saveScoreTable()
 {
     QString error;
+    bool folderFailed = false;
     QString path = m_tableFile;
     if (path.isEmpty()) {
         // The load failed; a file that appeared or could not be read then is not replaced by
         // a table that never held its scores.
-        path = currentScoreFile(&error);
+        path = currentScoreFile(&error, &folderFailed);
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             error = QStringLiteral("Die Score-Datei „%1“ konnte beim Öffnen nicht gelesen werden. Damit die "
                                    "gespeicherten Scores nicht verloren gehen, wird sie nicht überschrieben.")
@@ -186,22 +196,27 @@ bool TForm5::saveScoreTable()
         }
     } else {
         programFolder = programfolder::folderOf(m_services.env.programFilePath());
-        if (!scorefile::makeFolders(programFolder, path, &error))
+        folderFailed = !scorefile::makeFolders(programFolder, path, &error);
+        if (folderFailed)
             path.clear();
     }
     if (path.isEmpty() || !scorefile::save(StringGrid1->grid(), path, m_scrambleSeed, &error)) {
         m_services.dialogs.errorReport(*this, error);
-        return false;
+        return folderFailed ? SaveOutcome::FolderNotMade : SaveOutcome::NotWritten;
     }
     m_tableFile = path;
-    return true;
+    return SaveOutcome::Saved;
 }
 
 bool TForm5::saveAndClose()
 {
-    if (!saveScoreTable())
-        return false; // reported; the window stays open with its table
-    hide();
+    const SaveOutcome outcome = saveScoreTable();
+    if (outcome == SaveOutcome::FolderNotMade)
+        return false; // reported; the window stays in front with its table
+    // A table that could not be written stays open behind the main window, in plain text, and
+    // is saved with the next "Speichern und schließen"; the learner is not held in this window.
+    if (outcome == SaveOutcome::Saved)
+        hide();
     setFormStyle(this, FormStyle::Normal);
     if (QWidget* main = mainWindow()) {
         setFormStyle(main, FormStyle::SystemStayOnTop);
@@ -209,7 +224,7 @@ bool TForm5::saveAndClose()
         main->activateWindow();
         main->setFocus();
     }
-    return true;
+    return outcome == SaveOutcome::Saved;
 }
 
 void TForm5::Button1Click()
@@ -247,8 +262,12 @@ void TForm5::addResult(ScoreList list, const QString& text)
     }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (isVisible())
-        raise(); // an open window only comes to the front
+    if (isVisible()) {
+        // An open window only comes to the front, on its level again if a failed save had let
+        // it fall behind the main window: a game window on top must not hide it.
+        takeTopLevel();
+        raise();
+    }
     show();
     activateWindow();
 

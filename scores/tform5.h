@@ -49,11 +49,14 @@ private:
     void buildControls();
     void applyGridLayout();
     QWidget* mainWindow() const;
-    // The file of the current topic and user, its folders made; empty with *error on failure.
-    QString currentScoreFile(QString* error);
+    // The file of the current topic and user, its folders made; empty with *error on failure,
+    // and *folderFailed set when it was a folder that could not be made.
+    QString currentScoreFile(QString* error, bool* folderFailed = nullptr);
     bool loadScoreTable();
-    bool saveScoreTable();
+    enum class SaveOutcome { Saved, FolderNotMade, NotWritten };
+    SaveOutcome saveScoreTable();
     bool saveAndClose();
+    void takeTopLevel();
     void centreOverMainWindow();
 
     Services& m_services;

@@ -136,6 +136,7 @@ private slots:
     void topicWithoutFileKeepsTitlesAndLabels();
     void twoUsersTwoFiles();
     void seedComesFromTheSettings();
+    void failedSaveKeepsWindowAndTable_data();
     void failedSaveKeepsWindowAndTable();
     void closeShortcutsSaveOrStayOpen();
     void escapeDoesNotHide();
@@ -483,31 +484,57 @@ void TestForm5::seedComesFromTheSettings()
     QCOMPARE(records[2][1], scrambler::scramble("31.12.26, 7 von 9", 4711u));
 }
 
+void TestForm5::failedSaveKeepsWindowAndTable_data()
+{
+    QTest::addColumn<bool>("folderBlocked");
+    // The file cannot be written: reported, and the learner is back at the main window with the
+    // table open behind it.
+    QTest::newRow("a folder where the file goes") << false;
+    // The folder Scores cannot be made: reported, and nothing else happens.
+    QTest::newRow("a file where Scores goes") << true;
+}
+
 void TestForm5::failedSaveKeepsWindowAndTable()
 {
+    QFETCH(bool, folderBlocked);
     Windows w;
     w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
     w.type(u"Jörg"_s);
-    QVERIFY(QDir().mkpath(w.scoreFile())); // a folder where the file should go
+    const QString blocker = folderBlocked ? w.world.path(u"Scores"_s) : w.scoreFile();
+    if (folderBlocked) // the showing made Scores; now something else stands in its place
+        QVERIFY(QDir(blocker).removeRecursively() && testsupport::writeBytes(blocker, "no folder"));
+    else
+        QVERIFY(QDir().mkpath(blocker));
     const auto before = w.cells();
 
     QTest::mouseClick(w.form5->Button1, Qt::LeftButton);
     QCOMPARE(w.world.dialogs.errors.size(), 1);
-    QVERIFY(w.world.dialogs.errors.first().contains(u"Vögelschuelerscore"_s));
+    QVERIFY(w.world.dialogs.errors.first().contains(folderBlocked ? u"Scores"_s : u"Vögelschuelerscore"_s));
     QVERIFY(w.form5->isVisible());
-    QCOMPARE(formStyle(w.form5.get()), FormStyle::SystemStayOnTop);
-    QCOMPARE(formStyle(w.form1.get()), FormStyle::Normal);
+    QCOMPARE(formStyle(w.form5.get()), folderBlocked ? FormStyle::SystemStayOnTop : FormStyle::Normal);
+    QCOMPARE(formStyle(w.form1.get()), folderBlocked ? FormStyle::Normal : FormStyle::SystemStayOnTop);
     QCOMPARE(w.cells(), before); // still plain, not scrambled
 
+    // A result added to the open window brings it back on top, without loading.
+    w.form5->addResult(ScoreList::Memory, u"30 Klicks!"_s);
+    QCOMPARE(formStyle(w.form5.get()), FormStyle::SystemStayOnTop);
+    QCOMPARE(formStyle(w.form1.get()), FormStyle::Normal);
+    QCOMPARE(w.cell(2, 1), u"Jörg"_s);
+
     // Once the way is free, the same table is saved, scrambled exactly once.
-    QVERIFY(QDir().rmdir(w.scoreFile()));
+    if (folderBlocked)
+        QVERIFY(QFile::remove(blocker));
+    else
+        QVERIFY(QDir().rmdir(blocker));
     QTest::mouseClick(w.form5->Button1, Qt::LeftButton);
     QVERIFY(w.form5->isHidden());
+    QCOMPARE(formStyle(w.form1.get()), FormStyle::SystemStayOnTop);
     Grid back;
     QString error;
     QVERIFY(scorefile::load(back, w.scoreFile(), settings::defaultScrambleSeed, &error));
     QCOMPARE(back.cell(2, 1), u"Jörg"_s);
     QCOMPARE(back.cell(1, 1), u"31.12.26, 7 von 9"_s);
+    QCOMPARE(back.cell(5, 1), u"30 Klicks!"_s);
 }
 
 void TestForm5::closeShortcutsSaveOrStayOpen()
