@@ -3,7 +3,6 @@
 // changes whole once all three are ready.
 #include "tform4.h"
 
-#include "multiplechoice/roundpictures.h"
 #include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -46,7 +45,6 @@ TForm4::TForm4(Services& services, FormRegistry& forms, const Exercise& exercise
 {
     setWindowTitle(QStringLiteral("Multiple Choice"));
     buildControls();
-    connect(&m_pictures, &QFutureWatcherBase::finished, this, &TForm4::roundPicturesReady);
 }
 
 void TForm4::buildControls()
@@ -166,20 +164,23 @@ void TForm4::Button1Click()
         return;
     }
     m_next = drawChoiceRound(rows, m_services.random);
-    QStringList files;
+    QList<PictureLoads::Item> items;
     for (int item = 0; item < minimumChoices; ++item)
-        files << m_exercise.pictureFile(m_next.choices[item]);
+        items.append({item, m_exercise.pictureFile(m_next.choices[item])});
     const qreal ratio = devicePixelRatioF();
     m_pending = true;
-    m_pictures.setFuture(
-        decodeTogether(files, QSize(qRound(choiceSize.width() * ratio), qRound(choiceSize.height() * ratio))));
+    m_nextPictures = QList<PictureCache::Result>(minimumChoices);
+    m_pictures.start(
+        items, QSize(qRound(choiceSize.width() * ratio), qRound(choiceSize.height() * ratio)),
+        [this](int item, const PictureCache::Result& result) { m_nextPictures[item] = result; },
+        [this] { roundPicturesReady(); });
 }
 
 void TForm4::roundPicturesReady()
 {
-    if (!m_pending || m_pictures.future().resultCount() == 0)
+    if (!m_pending)
         return;
-    const QList<PictureCache::Result> pictures = m_pictures.future().result();
+    const QList<PictureCache::Result> pictures = std::exchange(m_nextPictures, {});
     bool failed = false;
     for (int item = 0; item < pictures.size(); ++item) {
         if (pictures[item].image.isNull()) {

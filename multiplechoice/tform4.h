@@ -2,11 +2,13 @@
 #pragma once
 
 #include "exercise/picturecache.h"
+#include "exercise/pictureloads.h"
 #include "multiplechoice/choiceround.h"
 #include "platform/practicewindow.h"
 
-#include <QFutureWatcher>
 #include <QSet>
+
+#include <utility>
 
 class ClickLabel;
 class ClickPanel;
@@ -71,7 +73,9 @@ private:
     ChoiceRound m_round;
     ChoiceRound m_next;
     bool m_pending = false;
-    QFutureWatcher<QList<PictureCache::Result>> m_pictures;
+    // The three pictures of the next round, decoded side by side; a new round supersedes them.
+    PictureLoads m_pictures;
+    QList<PictureCache::Result> m_nextPictures;
     // Entries whose picture could not be decoded in this showing; reported once, then left out.
     QSet<int> m_unreadable;
 };

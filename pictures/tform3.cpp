@@ -1,8 +1,8 @@
 // The picture window: the find game and the memory game.
 #include "tform3.h"
 
+#include "exercise/pictureloads.h"
 #include "pictures/findgame.h"
-#include "pictures/pictureloads.h"
 #include "platform/artwork.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
