@@ -1,7 +1,6 @@
 // The name board.
 #include "tform2.h"
 
-#include "exercise/soundrule.h"
 #include "namelearning/boardgrid.h"
 #include "namelearning/boardshuffle.h"
 #include "platform/artwork.h"
@@ -13,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -365,15 +363,8 @@ void TForm2::playRevealSound(int entry)
     const QString local = m_exercise.soundFile(entry);
     if (m_failedSounds.contains(local))
         return;
-    const QString folder = m_exercise.programFolder();
-    if (soundrule::actionFor(folder, stored) == soundrule::Action::Nothing) {
-        reportSoundOnce(local, QStringLiteral("Der Sound „%1“ wird nicht geöffnet: Es werden nur Sounddateien "
-                                              "im Programmordner abgespielt.")
-                                   .arg(QDir::toNativeSeparators(local)));
-        return;
-    }
     QPointer<TForm2> self(this);
-    playStoredSound(m_services, *this, folder, stored, [self, local](const QString& reason) {
+    playStoredSound(m_services, *this, m_exercise.programFolder(), stored, [self, local](const QString& reason) {
         if (self)
             self->reportSoundOnce(local, reason);
     });
