@@ -3,6 +3,7 @@
 
 #include "platform/formstyle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTreeView>
@@ -141,6 +143,22 @@ void QtDialogs::information(QWidget& parent, const QString& text)
 bool QtDialogs::question(QWidget& parent, const QString& text)
 {
     return messageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer QtDialogs::ask(QWidget& parent, const QString& text)
+{
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+    // Closing the box (title bar, Escape) would count as No; a hidden button of its own tells it apart.
+    QPushButton* closed = box->addButton(QMessageBox::Cancel);
+    closed->hide();
+    box->setEscapeButton(closed);
+    runModal(*box);
+    if (box->clickedButton() == box->button(QMessageBox::Yes))
+        return Answer::Yes;
+    if (box->clickedButton() == box->button(QMessageBox::No))
+        return Answer::No;
+    return Answer::Cancelled;
 }
 
 void QtDialogs::errorReport(QWidget& parent, const QString& text)

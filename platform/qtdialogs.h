@@ -27,6 +27,7 @@ public:
 
     void information(QWidget& parent, const QString& text) override;
     bool question(QWidget& parent, const QString& text) override;
+    Answer ask(QWidget& parent, const QString& text) override;
     void errorReport(QWidget& parent, const QString& text) override;
     QString openFile(QWidget& parent, const FileDialogOptions& options) override;
     QString saveFile(QWidget& parent, const FileDialogOptions& options) override;

@@ -30,6 +30,10 @@ struct FileDialogOptions
     bool mustExist = true; // open dialogs only
 };
 
+// The answer to a Yes/No question whose box may also be closed without an answer (its title bar's
+// close button, Escape): that keeps things as they are, it is neither Yes nor No.
+enum class Answer { Yes, No, Cancelled };
+
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
 class Dialogs
@@ -38,6 +42,8 @@ public:
     virtual ~Dialogs() = default;
     virtual void information(QWidget& parent, const QString& text) = 0;
     virtual bool question(QWidget& parent, const QString& text) = 0; // Yes and No; true for Yes
+    // Yes and No as above; a box closed without an answer gives Cancelled.
+    virtual Answer ask(QWidget& parent, const QString& text) = 0;
     virtual void errorReport(QWidget& parent, const QString& text) = 0;
     // Each returns the chosen local path, or an empty text when cancelled.
     virtual QString openFile(QWidget& parent, const FileDialogOptions& options) = 0;

@@ -2,11 +2,14 @@
 // exercise file reach their texts and must be shown as they are.
 #include "platform/qtdialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,8 @@ class TestQtDialogs : public QObject
 private slots:
     void markupInTextIsShownAsText_data();
     void markupInTextIsShownAsText();
+    void askTellsAClosedBoxFromNo_data();
+    void askTellsAClosedBoxFromNo();
 };
 
 void TestQtDialogs::markupInTextIsShownAsText_data()
@@ -52,6 +57,45 @@ void TestQtDialogs::markupInTextIsShownAsText()
         // One or two lines of text, not a picture of 400 pixels.
         QVERIFY2(label->sizeHint().height() < 100, qPrintable(QString::number(label->sizeHint().height())));
     }
+}
+
+void TestQtDialogs::askTellsAClosedBoxFromNo_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<Answer>("expected");
+    QTest::newRow("Ja") << u"yes"_s << Answer::Yes;
+    QTest::newRow("Nein") << u"no"_s << Answer::No;
+    QTest::newRow("Escape") << u"escape"_s << Answer::Cancelled;
+    QTest::newRow("closed by the window manager") << u"close"_s << Answer::Cancelled;
+}
+
+void TestQtDialogs::askTellsAClosedBoxFromNo()
+{
+    QFETCH(QString, how);
+    QFETCH(Answer, expected);
+    QWidget owner;
+    owner.show();
+    QtDialogs dialogs(u"Quillbramen Namfindel"_s);
+    bool sawJaNein = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        // Only Ja and Nein are offered; the button that tells a closed box stays hidden.
+        int shown = 0;
+        for (QAbstractButton* b : box->buttons())
+            shown += b->isVisibleTo(box) ? 1 : 0;
+        sawJaNein = shown == 2;
+        if (how == u"yes"_s)
+            box->button(QMessageBox::Yes)->click();
+        else if (how == u"no"_s)
+            box->button(QMessageBox::No)->click();
+        else if (how == u"escape"_s)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+    });
+    QCOMPARE(dialogs.ask(owner, u"Änderungen speichern?"_s), expected);
+    QVERIFY(sawJaNein);
 }
 
 QTEST_MAIN(TestQtDialogs)

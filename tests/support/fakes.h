@@ -19,6 +19,7 @@ class FakeDialogs : public Dialogs
 public:
     // Scripts. An unscripted question answers No; an unscripted file dialog is cancelled.
     QQueue<bool> answers;
+    QQueue<Answer> askAnswers;              // for ask(); unscripted: No
     QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
     QQueue<bool> printAnswers;              // unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
@@ -50,6 +51,14 @@ public:
         if (whileAsking)
             whileAsking();
         return answers.isEmpty() ? false : answers.dequeue();
+    }
+    Answer ask(QWidget& parent, const QString& text) override
+    {
+        parents << &parent;
+        questions << text;
+        if (whileAsking)
+            whileAsking();
+        return askAnswers.isEmpty() ? Answer::No : askAnswers.dequeue();
     }
     void errorReport(QWidget& parent, const QString& text) override
     {
