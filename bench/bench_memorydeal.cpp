@@ -72,7 +72,7 @@ void runKind(const Kind& kind)
     QDir().mkpath(folder + QStringLiteral("Fotos/Bench"));
     Grid table(4, 73);
     Exercise exercise(
-        table, [] { return QStringLiteral("Bench"); }, [&] { return folder; });
+        table, [] { return QStringLiteral("Bench"); }, Folders(folder, folder));
     const QByteArray bytes = kind.file();
     QStringList files;
     for (int row = 1; row <= Exercise::maxEntries; ++row) {

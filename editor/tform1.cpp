@@ -82,16 +82,17 @@ const QString kGreenButton =
 
 } // namespace
 
-TForm1::TForm1(Services& services, FormRegistry& forms, const QStringList& args, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms)
+TForm1::TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
+               const QStringList& args, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_services(services), m_forms(forms)
 {
     setObjectName(QStringLiteral("Form1"));
     artwork::startFlowerBedDecode(); // ready by the first show, when the background is needed
-    buildControls();
+    buildControls(folders);
     FormCreate(args);
 }
 
-void TForm1::buildControls()
+void TForm1::buildControls(const Folders& folders)
 {
     setWindowTitle(programName);
 
@@ -210,8 +211,7 @@ void TForm1::buildControls()
     Panel1->setAutoFillBackground(true);
     StringGrid1 = new StringGrid(Panel1);
     m_exercise = std::make_unique<Exercise>(
-        StringGrid1->grid(), [this] { return Edit3->text(); },
-        [this] { return programfolder::folderOf(m_services.env.programFilePath()); });
+        StringGrid1->grid(), [this] { return Edit3->text(); }, folders);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(2, 2, 522, 576);
     StringGrid1->setColCount(4);
@@ -310,8 +310,8 @@ void TForm1::FormCreate(const QStringList& args)
             *this, QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
     // A relative file name on the command line means the folder the program was started from.
     const QString argFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
-    computeProgramFolder();
-    QDir::setCurrent(programFolder);
+    // Stored paths are relative to the data folder, so one opened unchanged reaches its file.
+    QDir::setCurrent(m_exercise->folders().data());
     setUpInformationPanels();
     if (!args.isEmpty()) {
         const QString file = args.constFirst();
@@ -343,11 +343,6 @@ void TForm1::setDesignedColumnWidths()
     const int widths[] = {20, 200, 250, 250};
     for (int c = 0; c < 4 && c < StringGrid1->colCount(); ++c)
         StringGrid1->setColumnWidth(c, widths[c]);
-}
-
-void TForm1::computeProgramFolder()
-{
-    programFolder = programfolder::folderOf(m_services.env.programFilePath());
 }
 
 FailureReport TForm1::reportHere()
@@ -393,8 +388,7 @@ void TForm1::FormShow()
 
 void TForm1::Button11Click()
 {
-    computeProgramFolder();
-    QDir::setCurrent(programFolder);
+    QDir::setCurrent(m_exercise->folders().data());
     Image2->clear();
     Image2->setAutoSize(true);
     Panel2->show();
@@ -672,9 +666,8 @@ void TForm1::StringGrid1KeyUp()
 
 void TForm1::Button3Click()
 {
-    computeProgramFolder();
     FileDialogOptions o;
-    o.initialFolder = programFolder + programfolder::exercisesFolder;
+    o.initialFolder = m_exercise->folders().exercises();
     o.filters = {QStringLiteral("öffne (*.ueb)")};
     o.defaultSuffix = QStringLiteral("ueb");
     const QString file = m_services.dialogs.openFile(*this, o);
@@ -711,8 +704,7 @@ void TForm1::Button4Click()
 
 TForm1::SaveResult TForm1::saveExercise()
 {
-    computeProgramFolder();
-    const QString folder = programFolder + programfolder::exercisesFolder;
+    const QString folder = m_exercise->folders().exercises();
     if (!makeFolderReporting(folder)) // the program folder exists, so this makes one level
         return SaveResult::Failed;
     FileDialogOptions o;

@@ -28,7 +28,9 @@ class TForm1 : public QWidget
     Q_OBJECT
 public:
     // Creating the window runs FormCreate; args are the command-line arguments after the program.
-    TForm1(Services& services, FormRegistry& forms, const QStringList& args, QWidget* parent = nullptr);
+    // The exercise's files live in `folders`.
+    TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
+           const QStringList& args, QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;
 
@@ -84,7 +86,6 @@ public:
     // State of the editor.
     int entryIndex = 1;
     bool changesSaved = true;
-    QString programFolder;
 
     static inline const QString programName = QStringLiteral("Quillbramen Namfindel");
     static inline const QString namePlaceholder = QStringLiteral("Artenname bitte hier eintragen.");
@@ -164,7 +165,7 @@ public:
     const AppSettings& appSettings() const { return m_settings; }
 
 private:
-    // Run by FormCreate: reads the settings, fills and styles the help text and the notice.
+    // Run by FormCreate: fills and styles the help text and the notice.
     void setUpInformationPanels();
     // The text box of the help text and of the notice (made by buildControls).
     static QPlainTextEdit* newInformationMemo(QWidget* parent);
@@ -188,8 +189,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
-    void computeProgramFolder();
+    void buildControls(const Folders& folders);
     // A failure known only later (a sound, an opened program), shown as a box of this window.
     FailureReport reportHere();
     // Makes a folder with its missing parents; a failure is reported.

@@ -58,7 +58,7 @@ bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopic
 
 bool TForm1::showImportedPicture(const QString& stored)
 {
-    const QString local = programfolder::resolve(programFolder, stored);
+    const QString local = m_exercise->folders().resolve(stored);
     if (rescale::rescaledByName(stored)) {
         // The size comes from the header: a picture about to be rewritten is not decoded whole first.
         const QSize upright = rescale::uprightSize(local);
@@ -82,8 +82,7 @@ void TForm1::Button2Click()
     if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
         return;
     changesSaved = false;
-    computeProgramFolder();
-    const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
+    const QString folder = m_exercise->folders().picturesOf(topic);
     if (!makeFolderReporting(folder)) {
         Panel2->show();
         return;
@@ -103,8 +102,8 @@ void TForm1::Button2Click()
         return;
     }
 
-    const QString stored = pictureimport::storedPath(programfolder::picturesFolder, topic, fileName);
-    const QString target = programfolder::resolve(programFolder, stored);
+    const QString stored = pictureimport::storedPath(Folders::picturesFolder, topic, fileName);
+    const QString target = m_exercise->folders().resolve(stored);
     bool cellWritten = false;
     if (QFileInfo::exists(target)) {
         if (!m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
@@ -133,8 +132,7 @@ void TForm1::Button14Click()
     if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
         return;
     changesSaved = false;
-    computeProgramFolder();
-    const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
+    const QString folder = m_exercise->folders().picturesOf(topic);
     if (!makeFolderReporting(folder))
         return;
 
@@ -147,9 +145,9 @@ void TForm1::Button14Click()
     }
     Panel2->show();
 
-    const QString stored = pictureimport::storedPath(programfolder::picturesFolder, topic,
-                                                     QString::number(entryIndex) + QStringLiteral(".jpg"));
-    const QString target = programfolder::resolve(programFolder, stored);
+    const QString stored =
+        pictureimport::storedPath(Folders::picturesFolder, topic, QString::number(entryIndex) + QStringLiteral(".jpg"));
+    const QString target = m_exercise->folders().resolve(stored);
     if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
         m_services.dialogs.information(*this, pictureimport::renameMessage);
         Panel2->hide();

@@ -13,8 +13,8 @@ QString Exercise::entryCell(int column, int entry) const
     return entry >= 1 && entry <= maxEntries ? m_table.cell(column, entry) : QString();
 }
 
-Exercise::Exercise(const Grid& table, std::function<QString()> topic, std::function<QString()> programFolder)
-    : m_table(table), m_topic(std::move(topic)), m_programFolder(std::move(programFolder))
+Exercise::Exercise(const Grid& table, std::function<QString()> topic, Folders folders)
+    : m_table(table), m_topic(std::move(topic)), m_folders(std::move(folders))
 {
 }
 
@@ -35,7 +35,7 @@ QString Exercise::soundPath(int entry) const
 
 QString Exercise::localPath(const QString& stored) const
 {
-    return programfolder::localPath(programFolder(), stored);
+    return m_folders.localPath(stored);
 }
 
 bool Exercise::hasPictureFile(int entry) const

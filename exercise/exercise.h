@@ -3,6 +3,7 @@
 // and keeps no copy.
 #pragma once
 
+#include "exercise/folders.h"
 #include "exercise/grid.h"
 
 #include <QList>
@@ -15,19 +16,18 @@ class Exercise
 public:
     static constexpr int maxEntries = 72;
 
-    Exercise(const Grid& table, std::function<QString()> topic, std::function<QString()> programFolder);
+    Exercise(const Grid& table, std::function<QString()> topic, Folders folders);
 
     QString topic() const { return m_topic(); }
-    // The program folder, local form, with a trailing separator.
-    QString programFolder() const { return m_programFolder(); }
+    const Folders& folders() const { return m_folders; }
 
     // Entry 1..72; any other number, or an entry beyond the table, reads as empty.
     QString name(int entry) const;
     QString picturePath(int entry) const; // stored form
     QString soundPath(int entry) const;   // stored form
 
-    // A stored path in local form: relative paths below the program folder, absolute ones as
-    // they are.
+    // A stored path in local form: relative paths below the data folder, absolute ones as they
+    // are.
     QString localPath(const QString& stored) const;
     QString pictureFile(int entry) const { return localPath(picturePath(entry)); }
     QString soundFile(int entry) const { return localPath(soundPath(entry)); }
@@ -46,5 +46,5 @@ private:
 
     const Grid& m_table;
     std::function<QString()> m_topic;
-    std::function<QString()> m_programFolder;
+    Folders m_folders;
 };

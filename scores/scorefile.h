@@ -32,13 +32,13 @@ void clearLists(Grid& table);
 // The user name as it goes into the file name: separators and control characters replaced.
 QString fileNameUserPart(const QString& userName);
 
-// programFolder + "Scores\" + topic + user + "score" in local form. Refused, with a German reason,
+// dataFolder + "Scores\" + topic + user + "score" in local form. Refused, with a German reason,
 // when the topic or the name would lead outside the folder Scores.
-bool composePath(const QString& programFolder, const QString& topic, const QString& userName, QString* localPath,
+bool composePath(const QString& dataFolder, const QString& topic, const QString& userName, QString* localPath,
                  QString* error);
 
-// Creates the program folder, Scores and any folder a topic with backslashes names below it.
-bool makeFolders(const QString& programFolder, const QString& localPath, QString* error);
+// Creates the data folder, Scores and any folder a topic with backslashes names below it.
+bool makeFolders(const QString& dataFolder, const QString& localPath, QString* error);
 
 // File bytes to the plain table and back. Any bytes within the reader's limits give a 16 x 7
 // table: missing cells take the design text, extra rows and columns are dropped, unreadable texts

@@ -3,7 +3,6 @@
 #include "tform5.h"
 
 #include "exercise/exercise.h"
-#include "exercise/programfolder.h"
 #include "exercise/settings.h"
 #include "platform/artwork.h"
 #include "platform/fonts.h"
@@ -32,8 +31,9 @@ constexpr int kRowHeight = 22;
 
 } // namespace
 
-TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise)
+TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, const AppSettings& settings,
+               QWidget* parent)
+    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise), m_scrambleSeed(settings.scrambleSeed)
 {
     setObjectName(QStringLiteral("Form5"));
     // Minimize and maximize but no close button: "Speichern und schließen" is the way out.
@@ -90,7 +90,6 @@ void TForm5::FormCreate()
     StringGrid1->setFixedCols(1);
     scorefile::setEmptyLists(StringGrid1->grid());
     applyGridLayout();
-    m_scrambleSeed = settings::load(programfolder::folderOf(m_services.env.programFilePath())).scrambleSeed;
 }
 
 void TForm5::applyGridLayout()
@@ -146,7 +145,7 @@ void TForm5::centreOverMainWindow()
 
 QString TForm5::currentScoreFile(QString* error, bool* folderFailed)
 {
-    programFolder = programfolder::folderOf(m_services.env.programFilePath());
+    const QString folder = m_exercise.folders().data();
     const QString topic = m_exercise.topic();
     QString userError;
     const QString user = m_services.env.userName(&userError);
@@ -155,9 +154,9 @@ QString TForm5::currentScoreFile(QString* error, bool* folderFailed)
         return {};
     }
     QString path;
-    if (!scorefile::composePath(programFolder, topic, user, &path, error))
+    if (!scorefile::composePath(folder, topic, user, &path, error))
         return {};
-    if (!scorefile::makeFolders(programFolder, path, error)) {
+    if (!scorefile::makeFolders(folder, path, error)) {
         if (folderFailed)
             *folderFailed = true;
         return {};
@@ -195,8 +194,7 @@ TForm5::SaveOutcome TForm5::saveScoreTable()
             path.clear();
         }
     } else {
-        programFolder = programfolder::folderOf(m_services.env.programFilePath());
-        folderFailed = !scorefile::makeFolders(programFolder, path, &error);
+        folderFailed = !scorefile::makeFolders(m_exercise.folders().data(), path, &error);
         if (folderFailed)
             path.clear();
     }

@@ -37,7 +37,7 @@ struct ExerciseFolder
     QTemporaryDir outside;
     Grid table{4, 73};
     QString topic = u"Vögel"_s;
-    Exercise exercise{table, [this] { return topic; }, [this] { return folder(); }};
+    Exercise exercise{table, [this] { return topic; }, Folders(folder(), folder())};
 
     ExerciseFolder()
     {
@@ -172,7 +172,7 @@ void TestExercise::pathRule()
     QCOMPARE(programfolder::localPath(u"/opt/Lernen/"_s, stored), local);
     Grid table(4, 73);
     const Exercise exercise(
-        table, [] { return QString(); }, [] { return u"/opt/Lernen/"_s; });
+        table, [] { return QString(); }, Folders(u"/opt/Lernen/"_s, u"/opt/Lernen/"_s));
     QCOMPARE(exercise.localPath(stored), local);
 }
 
@@ -188,7 +188,7 @@ void TestExercise::entryColumns()
     QCOMPARE(e.pictureFile(5), x.folder() + u"Fotos/Vögel/Amsel.jpg"_s);
     QCOMPARE(e.soundFile(5), x.folder() + u"Sound/Vögel/Amsel.wav"_s);
     QCOMPARE(e.topic(), u"Vögel"_s);
-    QCOMPARE(e.programFolder(), x.folder());
+    QCOMPARE(e.folders().data(), x.folder());
     // Read live: a change in the table or the topic shows at once.
     x.table.setCell(1, 5, u"Drossel"_s);
     x.topic = u"Bäume"_s;

@@ -186,7 +186,7 @@ void TestMemoryGame::onlyReadablePicturesAreDealt()
     const QString folder = dir.path() + u'/';
     Grid table(4, 73);
     Exercise exercise(
-        table, [] { return u"Vögel"_s; }, [&] { return folder; });
+        table, [] { return u"Vögel"_s; }, Folders(folder, folder));
     const QByteArray png = encoded("PNG");
     const struct
     {
