@@ -28,7 +28,7 @@ class TForm1 : public QWidget
     Q_OBJECT
 public:
     // Creating the window runs FormCreate; args are the command-line arguments after the program.
-    // The exercise's files live in `folders`.
+    // The window holds the exercise, whose files live in `folders`.
     TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
            const QStringList& args, QWidget* parent = nullptr);
 
@@ -158,7 +158,7 @@ public slots:
 
     // ---- Printing, name export, information panels (tform1_print.cpp, tform1_info.cpp) ----
 public:
-    // The exercise as the practice windows read it, live from the table and the topic field.
+    // The exercise as the practice windows read it: the table and the topic field's text.
     const Exercise& exercise() const { return *m_exercise; }
 
     // The settings read at start from Namfindel.ini beside the program (home page, score seed).
@@ -189,7 +189,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls(const Folders& folders);
+    void buildControls();
     // A failure known only later (a sound, an opened program), shown as a box of this window.
     FailureReport reportHere();
     // Makes a folder with its missing parents; a failure is reported.
@@ -223,13 +223,11 @@ private:
     void setTopicEditable(bool editable);
     // The Tab key goes through the controls in their reading order.
     void setReadingTabOrder();
-    // Writes a cell of the exercise table, growing a short table loaded from a file so that
-    // nothing typed or imported is silently lost.
-    void setEntryCell(int col, int row, const QString& text);
     bool readExerciseFile(const QString& localPath, QString* error);
     void printPicture(double scale);
 
     Services& m_services;
     FormRegistry& m_forms;
+    // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;
 };

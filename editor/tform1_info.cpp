@@ -105,7 +105,7 @@ void TForm1::Button6Click()
 
 void TForm1::Button15Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     const Folders& folders = m_exercise->folders();
     if (!Memo2->isHidden()) {
         Button15->setText(QStringLiteral("Urheberrechte"));

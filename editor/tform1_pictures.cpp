@@ -78,7 +78,7 @@ bool TForm1::showImportedPicture(const QString& stored)
 
 void TForm1::Button2Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
         return;
     changesSaved = false;
@@ -111,7 +111,7 @@ void TForm1::Button2Click()
             Panel2->hide();
             return;
         }
-        setEntryCell(2, entryIndex, stored); // after Yes the cell names the file before the copy
+        m_exercise->setPicturePath(entryIndex, stored); // after Yes the cell names the file before the copy
         cellWritten = true;
     }
     QString error;
@@ -122,13 +122,13 @@ void TForm1::Button2Click()
     }
     // The cell names the copy once it could be read: a picture that shows nothing is not stored.
     if (showImportedPicture(stored) && !cellWritten)
-        setEntryCell(2, entryIndex, stored);
+        m_exercise->setPicturePath(entryIndex, stored);
     Panel2->show();
 }
 
 void TForm1::Button14Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
         return;
     changesSaved = false;
@@ -158,7 +158,7 @@ void TForm1::Button14Click()
         m_services.dialogs.errorReport(*this, error);
         return;
     }
-    setEntryCell(2, entryIndex, stored);
+    m_exercise->setPicturePath(entryIndex, stored);
 
     const auto size = rescale::targetSize(picture.width(), picture.height());
     if (size) {

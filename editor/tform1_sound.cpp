@@ -21,11 +21,11 @@ const QString kSoundTopicMessage = QStringLiteral(
 
 void TForm1::Button16Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kSoundTopicMessage, QStringLiteral("Der Sound")))
         return;
     changesSaved = false;
-    const auto showButton = [this] { BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty()); };
+    const auto showButton = [this] { BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty()); };
     const QString folder = m_exercise->folders().soundsOf(topic);
     if (!makeFolderReporting(folder)) {
         showButton();
@@ -57,7 +57,7 @@ void TForm1::Button16Click()
     // The cell is written once the copy is there, so it never names a file that is missing.
     QString error;
     if (pictureimport::copyReplacing(chosen, target, &error))
-        setEntryCell(3, entryIndex, stored);
+        m_exercise->setSoundPath(entryIndex, stored);
     else
         m_services.dialogs.errorReport(*this, error);
     showButton();
@@ -65,5 +65,5 @@ void TForm1::Button16Click()
 
 void TForm1::BitBtn3Click()
 {
-    playStoredSound(m_services, *this, m_exercise->folders().data(), StringGrid1->cell(3, entryIndex), reportHere());
+    playStoredSound(m_services, *this, m_exercise->folders().data(), m_exercise->soundPath(entryIndex), reportHere());
 }

@@ -53,7 +53,7 @@ void TForm5::buildControls()
     Image1->setPictureSource([] { return artwork::mottledBackground(); }); // decoded when first shown
     Image1->setGeometry(rect());
 
-    StringGrid1 = new StringGrid(this);
+    StringGrid1 = new StringGrid(*new Grid(0, 0, this), this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 80, 960, 360);
     StringGrid1->setFont(narrowFont(13));
