@@ -214,7 +214,7 @@ void TForm1::buildControls()
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(2, 2, 522, 576);
     // The sound path is set by "Sound hinzufügen" only, never typed.
-    StringGrid1->grid().setEditable([](int col, int) { return col <= 2; });
+    StringGrid1->grid().setEditable([](int col, int) { return col <= Exercise::PictureColumn; });
     Panel1->hide();
     Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"), QRect(472, 682, 280, 34));
     Button13->hide();
@@ -340,8 +340,8 @@ void TForm1::FormCreate(const QStringList& args)
 void TForm1::setDesignedColumnWidths()
 {
     // A read refills the table, and columns it adds would come at the view's default width.
-    const int widths[] = {20, 200, 250, 250};
-    for (int c = 0; c < 4 && c < StringGrid1->colCount(); ++c)
+    const int widths[Exercise::columnCount] = {20, 200, 250, 250};
+    for (int c = 0; c < Exercise::columnCount && c < StringGrid1->colCount(); ++c)
         StringGrid1->setColumnWidth(c, widths[c]);
 }
 
@@ -636,7 +636,7 @@ void TForm1::Button5Click()
 void TForm1::StringGrid1DrawCell()
 {
     const int col = StringGrid1->currentCol();
-    StringGrid1->setEditing(col >= 0 && col <= 2);
+    StringGrid1->setEditing(col >= Exercise::NumberColumn && col <= Exercise::PictureColumn);
 }
 
 void TForm1::StringGrid1KeyUp()

@@ -16,14 +16,15 @@ namespace {
 
 bool isResultCell(int col, int row)
 {
-    return col >= 1 && row >= 1;
+    return col >= firstListColumn && row >= firstPlaceRow;
 }
 
 QByteArray designCell(int col, int row)
 {
     if (row == 0)
-        return col >= 1 && col < colCount ? designTitles().at(col - 1).toUtf8() : QByteArray();
-    if (col == 0)
+        return col >= firstListColumn && col < colCount ? designTitles().at(col - firstListColumn).toUtf8()
+                                                        : QByteArray();
+    if (col == placeLabelColumn)
         return row <= places ? placeLabel(row).toUtf8() : QByteArray();
     return {};
 }

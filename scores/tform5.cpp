@@ -24,7 +24,9 @@ namespace {
 
 bool isNameCellOfPlaceOne(int col, int row)
 {
-    return row == 1 && (col == 2 || col == 4 || col == 6);
+    using namespace scorefile;
+    return row == firstPlaceRow && (col == nameColumnOf(multipleChoiceColumn) || col == nameColumnOf(findGameColumn) ||
+                                    col == nameColumnOf(memoryColumn));
 }
 
 constexpr int kRowHeight = 22;
@@ -99,7 +101,7 @@ void TForm5::applyGridLayout()
     StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid1->horizontalHeader()->setFixedHeight(kRowHeight);
-    for (int c = 1; c < StringGrid1->colCount(); ++c)
+    for (int c = scorefile::firstListColumn; c < StringGrid1->colCount(); ++c)
         StringGrid1->setColumnWidth(c, 150);
 }
 
@@ -249,14 +251,18 @@ void TForm5::StringGrid1DrawCell()
 
 void TForm5::addResult(ScoreList list, const QString& text)
 {
-    const int k = list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
+    const int k = list == ScoreList::MultipleChoice ? scorefile::multipleChoiceColumn
+                  : list == ScoreList::FindGame     ? scorefile::findGameColumn
+                                                    : scorefile::memoryColumn;
+    const int name = scorefile::nameColumnOf(k);
+    const int first = scorefile::firstPlaceRow;
     Grid& table = StringGrid1->grid();
     if (list == ScoreList::MultipleChoice) {
         // Before showing, so that the titles of a loaded file take their place.
         StringGrid1->setColCount(scorefile::colCount);
         const QStringList titles = scorefile::multipleChoiceTitles();
-        for (int c = 1; c < scorefile::colCount; ++c)
-            table.setCell(c, 0, titles.at(c - 1));
+        for (int c = scorefile::firstListColumn; c < scorefile::colCount; ++c)
+            table.setCell(c, 0, titles.at(c - scorefile::firstListColumn));
     }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -269,15 +275,15 @@ void TForm5::addResult(ScoreList list, const QString& text)
     show();
     activateWindow();
 
-    for (int r = scorefile::places; r >= 2; --r) {
+    for (int r = scorefile::places; r > first; --r) {
         table.setCellBytes(k, r, table.cellBytes(k, r - 1));
-        table.setCellBytes(k + 1, r, table.cellBytes(k + 1, r - 1));
+        table.setCellBytes(name, r, table.cellBytes(name, r - 1));
     }
-    table.setCell(k, 1, text);
-    table.setCell(k + 1, 1, QString());
+    table.setCell(k, first, text);
+    table.setCell(name, first, QString());
 
     StringGrid1->setFocus();
-    StringGrid1->setCurrentCell(k + 1, 1);
+    StringGrid1->setCurrentCell(name, first);
     StringGrid1DrawCell();
     // An editor that was open already keeps the keys only if it has the focus.
     for (auto* editor : StringGrid1->viewport()->findChildren<QLineEdit*>()) {
