@@ -2,7 +2,6 @@
 #include "tform1.h"
 
 #include "editor/exercisesave.h"
-#include "exercise/gridtext.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "platform/artwork.h"
