@@ -28,7 +28,9 @@ class TForm1 : public QWidget
     Q_OBJECT
 public:
     // Creating the window runs FormCreate; args are the command-line arguments after the program.
-    TForm1(Services& services, FormRegistry& forms, const QStringList& args, QWidget* parent = nullptr);
+    // The window holds the exercise, whose files live in `folders`.
+    TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
+           const QStringList& args, QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;
 
@@ -84,7 +86,6 @@ public:
     // State of the editor.
     int entryIndex = 1;
     bool changesSaved = true;
-    QString programFolder;
 
     static inline const QString programName = QStringLiteral("Quillbramen Namfindel");
     static inline const QString namePlaceholder = QStringLiteral("Artenname bitte hier eintragen.");
@@ -157,14 +158,14 @@ public slots:
 
     // ---- Printing, name export, information panels (tform1_print.cpp, tform1_info.cpp) ----
 public:
-    // The exercise as the practice windows read it, live from the table and the topic field.
+    // The exercise as the practice windows read it: the table and the topic field's text.
     const Exercise& exercise() const { return *m_exercise; }
 
     // The settings read at start from Namfindel.ini beside the program (home page, score seed).
     const AppSettings& appSettings() const { return m_settings; }
 
 private:
-    // Run by FormCreate: reads the settings, fills and styles the help text and the notice.
+    // Run by FormCreate: fills and styles the help text and the notice.
     void setUpInformationPanels();
     // The text box of the help text and of the notice (made by buildControls).
     static QPlainTextEdit* newInformationMemo(QWidget* parent);
@@ -189,7 +190,6 @@ protected:
 
 private:
     void buildControls();
-    void computeProgramFolder();
     // A failure known only later (a sound, an opened program), shown as a box of this window.
     FailureReport reportHere();
     // Makes a folder with its missing parents; a failure is reported.
@@ -223,13 +223,11 @@ private:
     void setTopicEditable(bool editable);
     // The Tab key goes through the controls in their reading order.
     void setReadingTabOrder();
-    // Writes a cell of the exercise table, growing a short table loaded from a file so that
-    // nothing typed or imported is silently lost.
-    void setEntryCell(int col, int row, const QString& text);
     bool readExerciseFile(const QString& localPath, QString* error);
     void printPicture(double scale);
 
     Services& m_services;
     FormRegistry& m_forms;
+    // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;
 };

@@ -59,7 +59,7 @@ private:
     StringGrid* m_grid;
 };
 
-StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_grid(new Grid(0, 0, this))
+StringGrid::StringGrid(Grid& grid, QWidget* parent) : QTableView(parent), m_grid(&grid)
 {
     setModel(m_grid);
     setItemDelegate(new StringGridDelegate(this));

@@ -3,7 +3,6 @@
 #include "tform5.h"
 
 #include "exercise/exercise.h"
-#include "exercise/programfolder.h"
 #include "exercise/settings.h"
 #include "platform/artwork.h"
 #include "platform/fonts.h"
@@ -25,15 +24,18 @@ namespace {
 
 bool isNameCellOfPlaceOne(int col, int row)
 {
-    return row == 1 && (col == 2 || col == 4 || col == 6);
+    using namespace scorefile;
+    return row == firstPlaceRow && (col == nameColumnOf(multipleChoiceColumn) || col == nameColumnOf(findGameColumn) ||
+                                    col == nameColumnOf(memoryColumn));
 }
 
 constexpr int kRowHeight = 22;
 
 } // namespace
 
-TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise)
+TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, const AppSettings& settings,
+               QWidget* parent)
+    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise), m_scrambleSeed(settings.scrambleSeed)
 {
     setObjectName(QStringLiteral("Form5"));
     // Minimize and maximize but no close button: "Speichern und schließen" is the way out.
@@ -53,7 +55,7 @@ void TForm5::buildControls()
     Image1->setPictureSource([] { return artwork::mottledBackground(); }); // decoded when first shown
     Image1->setGeometry(rect());
 
-    StringGrid1 = new StringGrid(this);
+    StringGrid1 = new StringGrid(*new Grid(0, 0, this), this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 80, 960, 360);
     StringGrid1->setFont(narrowFont(13));
@@ -90,7 +92,6 @@ void TForm5::FormCreate()
     StringGrid1->setFixedCols(1);
     scorefile::setEmptyLists(StringGrid1->grid());
     applyGridLayout();
-    m_scrambleSeed = settings::load(programfolder::folderOf(m_services.env.programFilePath())).scrambleSeed;
 }
 
 void TForm5::applyGridLayout()
@@ -100,7 +101,7 @@ void TForm5::applyGridLayout()
     StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid1->horizontalHeader()->setFixedHeight(kRowHeight);
-    for (int c = 1; c < StringGrid1->colCount(); ++c)
+    for (int c = scorefile::firstListColumn; c < StringGrid1->colCount(); ++c)
         StringGrid1->setColumnWidth(c, 150);
 }
 
@@ -146,7 +147,7 @@ void TForm5::centreOverMainWindow()
 
 QString TForm5::currentScoreFile(QString* error, bool* folderFailed)
 {
-    programFolder = programfolder::folderOf(m_services.env.programFilePath());
+    const QString folder = m_exercise.folders().data();
     const QString topic = m_exercise.topic();
     QString userError;
     const QString user = m_services.env.userName(&userError);
@@ -155,9 +156,9 @@ QString TForm5::currentScoreFile(QString* error, bool* folderFailed)
         return {};
     }
     QString path;
-    if (!scorefile::composePath(programFolder, topic, user, &path, error))
+    if (!scorefile::composePath(folder, topic, user, &path, error))
         return {};
-    if (!scorefile::makeFolders(programFolder, path, error)) {
+    if (!scorefile::makeFolders(folder, path, error)) {
         if (folderFailed)
             *folderFailed = true;
         return {};
@@ -195,8 +196,7 @@ TForm5::SaveOutcome TForm5::saveScoreTable()
             path.clear();
         }
     } else {
-        programFolder = programfolder::folderOf(m_services.env.programFilePath());
-        folderFailed = !scorefile::makeFolders(programFolder, path, &error);
+        folderFailed = !scorefile::makeFolders(m_exercise.folders().data(), path, &error);
         if (folderFailed)
             path.clear();
     }
@@ -251,14 +251,18 @@ void TForm5::StringGrid1DrawCell()
 
 void TForm5::addResult(ScoreList list, const QString& text)
 {
-    const int k = list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
+    const int k = list == ScoreList::MultipleChoice ? scorefile::multipleChoiceColumn
+                  : list == ScoreList::FindGame     ? scorefile::findGameColumn
+                                                    : scorefile::memoryColumn;
+    const int name = scorefile::nameColumnOf(k);
+    const int first = scorefile::firstPlaceRow;
     Grid& table = StringGrid1->grid();
     if (list == ScoreList::MultipleChoice) {
         // Before showing, so that the titles of a loaded file take their place.
         StringGrid1->setColCount(scorefile::colCount);
         const QStringList titles = scorefile::multipleChoiceTitles();
-        for (int c = 1; c < scorefile::colCount; ++c)
-            table.setCell(c, 0, titles.at(c - 1));
+        for (int c = scorefile::firstListColumn; c < scorefile::colCount; ++c)
+            table.setCell(c, 0, titles.at(c - scorefile::firstListColumn));
     }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -271,15 +275,15 @@ void TForm5::addResult(ScoreList list, const QString& text)
     show();
     activateWindow();
 
-    for (int r = scorefile::places; r >= 2; --r) {
+    for (int r = scorefile::places; r > first; --r) {
         table.setCellBytes(k, r, table.cellBytes(k, r - 1));
-        table.setCellBytes(k + 1, r, table.cellBytes(k + 1, r - 1));
+        table.setCellBytes(name, r, table.cellBytes(name, r - 1));
     }
-    table.setCell(k, 1, text);
-    table.setCell(k + 1, 1, QString());
+    table.setCell(k, first, text);
+    table.setCell(name, first, QString());
 
     StringGrid1->setFocus();
-    StringGrid1->setCurrentCell(k + 1, 1);
+    StringGrid1->setCurrentCell(name, first);
     StringGrid1DrawCell();
     // An editor that was open already keeps the keys only if it has the focus.
     for (auto* editor : StringGrid1->viewport()->findChildren<QLineEdit*>()) {

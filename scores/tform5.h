@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+struct AppSettings;
 class Exercise;
 class FormRegistry;
 class PictureBox;
@@ -18,7 +19,8 @@ class TForm5 : public QWidget, public ResultSink
 {
     Q_OBJECT
 public:
-    TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent = nullptr);
+    TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, const AppSettings& settings,
+           QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;
 
@@ -32,8 +34,6 @@ public:
     StringGrid* StringGrid1;
     QLabel* Label1;
     QPushButton* Button1;
-
-    QString programFolder;
 
 public slots:
     void FormCreate();

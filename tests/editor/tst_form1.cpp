@@ -47,7 +47,7 @@ struct Editor
 
     void create(const QStringList& args = {})
     {
-        form = std::make_unique<TForm1>(world.services, forms, args);
+        form = std::make_unique<TForm1>(world.services, forms, world.folders(), world.appSettings(), args);
         forms.add(form.get());
     }
     bool createAndShow(const QStringList& args = {})
@@ -417,7 +417,7 @@ void TestForm1::fiveWindowsInOrder()
 {
     FakeWorld world;
     FormRegistry forms;
-    TForm1* main = application::createForms(world.services, forms, {});
+    TForm1* main = application::createForms(world.services, forms, world.folders(), {});
     const QStringList names = {u"Form1"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s};
     const QStringList captions = {u"Quillbramen Namfindel"_s, u"Quillbramen Namfindel"_s, u"Wo ist er, sie, es?"_s,
                                   u"Multiple Choice"_s, u"Scores"_s};

@@ -35,12 +35,12 @@ struct ExerciseFolder
 {
     QTemporaryDir dir;
     QTemporaryDir outside;
-    Grid table{4, 73};
-    QString topic = u"Vögel"_s;
-    Exercise exercise{table, [this] { return topic; }, [this] { return folder(); }};
+    Exercise exercise{Folders(folder(), folder())};
+    Grid& table = exercise.table();
 
     ExerciseFolder()
     {
+        exercise.setTopic(u"Vögel"_s);
         writeFile(folder() + u"Fotos/Vögel/Amsel.jpg"_s);
         writeFile(outside.filePath(u"Specht.jpg"_s));
         QDir().mkpath(folder() + u"Fotos/Vögel/Ordner.jpg"_s);
@@ -170,9 +170,7 @@ void TestExercise::pathRule()
     QFETCH(QString, stored);
     QFETCH(QString, local);
     QCOMPARE(programfolder::localPath(u"/opt/Lernen/"_s, stored), local);
-    Grid table(4, 73);
-    const Exercise exercise(
-        table, [] { return QString(); }, [] { return u"/opt/Lernen/"_s; });
+    const Exercise exercise(Folders(u"/opt/Lernen/"_s, u"/opt/Lernen/"_s));
     QCOMPARE(exercise.localPath(stored), local);
 }
 
@@ -188,10 +186,10 @@ void TestExercise::entryColumns()
     QCOMPARE(e.pictureFile(5), x.folder() + u"Fotos/Vögel/Amsel.jpg"_s);
     QCOMPARE(e.soundFile(5), x.folder() + u"Sound/Vögel/Amsel.wav"_s);
     QCOMPARE(e.topic(), u"Vögel"_s);
-    QCOMPARE(e.programFolder(), x.folder());
+    QCOMPARE(e.folders().data(), x.folder());
     // Read live: a change in the table or the topic shows at once.
     x.table.setCell(1, 5, u"Drossel"_s);
-    x.topic = u"Bäume"_s;
+    x.exercise.setTopic(u"Bäume"_s);
     QCOMPARE(e.name(5), u"Drossel"_s);
     QCOMPARE(e.topic(), u"Bäume"_s);
     // Entries beyond the table read as empty.

@@ -41,7 +41,7 @@ struct Board
 
     Board()
     {
-        form1 = std::make_unique<TForm1>(world.services, forms, QStringList{});
+        form1 = std::make_unique<TForm1>(world.services, forms, world.folders(), world.appSettings(), QStringList{});
         forms.add(form1.get());
         form2 = std::make_unique<TForm2>(world.services, forms, form1->exercise());
         forms.add(form2.get());

@@ -41,9 +41,9 @@ struct Windows
     {
         if (!settingsFile.isEmpty())
             QVERIFY(testsupport::writeBytes(world.path(settings::fileName), settingsFile));
-        form1 = std::make_unique<TForm1>(world.services, forms, QStringList{});
+        form1 = std::make_unique<TForm1>(world.services, forms, world.folders(), world.appSettings(), QStringList{});
         forms.add(form1.get());
-        form5 = std::make_unique<TForm5>(world.services, forms, form1->exercise());
+        form5 = std::make_unique<TForm5>(world.services, forms, form1->exercise(), form1->appSettings());
         forms.add(form5.get());
         form1->Edit3->setText(u"Vögel"_s);
         form1->show();
