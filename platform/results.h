@@ -1,9 +1,9 @@
 // The one way results reach the score window.
 #pragma once
 
-#include <QString>
+#include "scores/scorelist.h"
 
-enum class ScoreList { MultipleChoice, FindGame, Memory };
+#include <QString>
 
 class ResultSink
 {

@@ -13,21 +13,12 @@
 #include "scores/scorefile.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
-
-bool isNameCellOfPlaceOne(int col, int row)
-{
-    using namespace scorefile;
-    return row == firstPlaceRow && (col == nameColumnOf(multipleChoiceColumn) || col == nameColumnOf(findGameColumn) ||
-                                    col == nameColumnOf(memoryColumn));
-}
 
 constexpr int kRowHeight = 22;
 
@@ -65,7 +56,7 @@ void TForm5::buildControls()
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setStyleSheet(QStringLiteral("QTableView { background: white; gridline-color: #a0a0a0; }"));
     StringGrid1->setShowGrid(true);
-    StringGrid1->grid().setEditable(isNameCellOfPlaceOne);
+    StringGrid1->grid().setEditable(scorelist::isNameCellOfPlaceOne);
     connect(StringGrid1, &StringGrid::currentCellChanged, this, &TForm5::StringGrid1DrawCell);
     // A model reset (a new column count) drops the header's widths; put the design back.
     connect(&StringGrid1->grid(), &QAbstractItemModel::modelReset, this, &TForm5::applyGridLayout);
@@ -90,7 +81,7 @@ void TForm5::buildControls()
 void TForm5::FormCreate()
 {
     StringGrid1->setFixedCols(1);
-    scorefile::setEmptyLists(StringGrid1->grid());
+    m_table = std::make_unique<ScoreTable>(StringGrid1->grid(), m_scrambleSeed);
     applyGridLayout();
 }
 
@@ -145,77 +136,37 @@ void TForm5::centreOverMainWindow()
     move(frame.topLeft());
 }
 
-QString TForm5::currentScoreFile(QString* error, bool* folderFailed)
+ScoreFileOwner TForm5::scoreFileOwner()
 {
-    const QString folder = m_exercise.folders().data();
-    const QString topic = m_exercise.topic();
-    QString userError;
-    const QString user = m_services.env.userName(&userError);
-    if (!userError.isEmpty()) {
-        *error = userError;
-        return {};
-    }
-    QString path;
-    if (!scorefile::composePath(folder, topic, user, &path, error))
-        return {};
-    if (!scorefile::makeFolders(folder, path, error)) {
-        if (folderFailed)
-            *folderFailed = true;
-        return {};
-    }
-    return path;
+    ScoreFileOwner owner{m_exercise.folders().data(), m_exercise.topic(), {}, {}};
+    owner.userName = m_services.env.userName(&owner.userNameError);
+    return owner;
 }
 
 bool TForm5::loadScoreTable()
 {
-    QString error;
-    m_tableFile = currentScoreFile(&error);
-    if (m_tableFile.isEmpty() || !scorefile::load(StringGrid1->grid(), m_tableFile, m_scrambleSeed, &error)) {
-        // Start from empty lists rather than another topic's: they must not be saved here.
-        scorefile::clearLists(StringGrid1->grid());
-        m_tableFile.clear();
-        m_services.dialogs.errorReport(*this, error);
-        return false;
-    }
-    return true;
+    const ScoreFileOutcome outcome = m_table->load(scoreFileOwner());
+    if (!outcome.succeeded())
+        m_services.dialogs.errorReport(*this, outcome.error);
+    return outcome.succeeded();
 }
 
-TForm5::SaveOutcome TForm5::saveScoreTable()
+ScoreFileOutcome TForm5::saveScoreTable()
 {
-    QString error;
-    bool folderFailed = false;
-    QString path = m_tableFile;
-    if (path.isEmpty()) {
-        // The load failed; a file that appeared or could not be read then is not replaced by
-        // a table that never held its scores.
-        path = currentScoreFile(&error, &folderFailed);
-        if (!path.isEmpty() && QFileInfo::exists(path)) {
-            error = QStringLiteral("Die Score-Datei „%1“ konnte beim Öffnen nicht gelesen werden. Damit die "
-                                   "gespeicherten Scores nicht verloren gehen, wird sie nicht überschrieben.")
-                        .arg(QDir::toNativeSeparators(path));
-            path.clear();
-        }
-    } else {
-        folderFailed = !scorefile::makeFolders(m_exercise.folders().data(), path, &error);
-        if (folderFailed)
-            path.clear();
-    }
-    if (path.isEmpty() || !scorefile::save(StringGrid1->grid(), path, m_scrambleSeed, &error)) {
-        m_services.dialogs.errorReport(*this, error);
-        return folderFailed ? SaveOutcome::FolderNotMade : SaveOutcome::NotWritten;
-    }
-    m_tableFile = path;
-    return SaveOutcome::Saved;
+    const ScoreFileOutcome outcome = m_table->save(scoreFileOwner());
+    if (!outcome.succeeded())
+        m_services.dialogs.errorReport(*this, outcome.error);
+    return outcome;
 }
 
 bool TForm5::saveAndClose()
 {
-    const SaveOutcome outcome = saveScoreTable();
-    if (outcome == SaveOutcome::FolderNotMade)
+    const ScoreFileOutcome::Kind outcome = saveScoreTable().kind;
+    if (outcome == ScoreFileOutcome::FolderNotMade)
         return false; // reported; the window stays in front with its table
     // A table that could not be written stays open behind the main window, in plain text, and
     // is saved with the next "Speichern und schließen"; the learner is not held in this window.
-    if (outcome == SaveOutcome::Saved)
+    if (outcome == ScoreFileOutcome::Saved)
         hide();
     setFormStyle(this, FormStyle::Normal);
     if (QWidget* main = mainWindow()) {
@@ -224,7 +175,7 @@ bool TForm5::saveAndClose()
         main->activateWindow();
         main->setFocus();
     }
-    return outcome == SaveOutcome::Saved;
+    return outcome == ScoreFileOutcome::Saved;
 }
 
 void TForm5::Button1Click()
@@ -246,24 +197,13 @@ void TForm5::closeEvent(QCloseEvent* event)
 // Runs whenever the current cell changes, the moment the grid would redraw it.
 void TForm5::StringGrid1DrawCell()
 {
-    StringGrid1->setEditing(isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
+    StringGrid1->setEditing(scorelist::isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
 }
 
 void TForm5::addResult(ScoreList list, const QString& text)
 {
-    const int k = list == ScoreList::MultipleChoice ? scorefile::multipleChoiceColumn
-                  : list == ScoreList::FindGame     ? scorefile::findGameColumn
-                                                    : scorefile::memoryColumn;
-    const int name = scorefile::nameColumnOf(k);
-    const int first = scorefile::firstPlaceRow;
-    Grid& table = StringGrid1->grid();
-    if (list == ScoreList::MultipleChoice) {
-        // Before showing, so that the titles of a loaded file take their place.
-        StringGrid1->setColCount(scorefile::colCount);
-        const QStringList titles = scorefile::multipleChoiceTitles();
-        for (int c = scorefile::firstListColumn; c < scorefile::colCount; ++c)
-            table.setCell(c, 0, titles.at(c - scorefile::firstListColumn));
-    }
+    // Before showing, so that the titles of a loaded file take their place.
+    m_table->takeGameTitles(list);
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible()) {
@@ -275,15 +215,10 @@ void TForm5::addResult(ScoreList list, const QString& text)
     show();
     activateWindow();
 
-    for (int r = scorefile::places; r > first; --r) {
-        table.setCellBytes(k, r, table.cellBytes(k, r - 1));
-        table.setCellBytes(name, r, table.cellBytes(name, r - 1));
-    }
-    table.setCell(k, first, text);
-    table.setCell(name, first, QString());
+    m_table->enterResult(list, text);
 
     StringGrid1->setFocus();
-    StringGrid1->setCurrentCell(name, first);
+    StringGrid1->setCurrentCell(scorelist::nameColumn(list), 1);
     StringGrid1DrawCell();
     // An editor that was open already keeps the keys only if it has the focus.
     for (auto* editor : StringGrid1->viewport()->findChildren<QLineEdit*>()) {

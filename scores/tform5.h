@@ -4,10 +4,13 @@
 
 #include "platform/results.h"
 #include "platform/services.h"
+#include "scores/scoretable.h"
 
 #include <QWidget>
 
 struct AppSettings;
+#include <memory>
+
 class Exercise;
 class FormRegistry;
 class PictureBox;
@@ -35,6 +38,9 @@ public:
     QLabel* Label1;
     QPushButton* Button1;
 
+    // The lists this window shows; made at creation.
+    ScoreTable& table() { return *m_table; }
+
 public slots:
     void FormCreate();
     void FormShow();
@@ -49,12 +55,10 @@ private:
     void buildControls();
     void applyGridLayout();
     QWidget* mainWindow() const;
-    // The file of the current topic and user, its folders made; empty with *error on failure,
-    // and *folderFailed set when it was a folder that could not be made.
-    QString currentScoreFile(QString* error, bool* folderFailed = nullptr);
+    // The current topic and user, read at the moment of a load or save.
+    ScoreFileOwner scoreFileOwner();
     bool loadScoreTable();
-    enum class SaveOutcome { Saved, FolderNotMade, NotWritten };
-    SaveOutcome saveScoreTable();
+    ScoreFileOutcome saveScoreTable();
     bool saveAndClose();
     void takeTopLevel();
     void centreOverMainWindow();
@@ -62,9 +66,7 @@ private:
     Services& m_services;
     FormRegistry& m_forms;
     const Exercise& m_exercise;
-    // The file the table was last loaded from. Saving writes there even if the topic field was
-    // changed meanwhile, so one topic's results never land in another topic's file.
-    QString m_tableFile;
     // Read once at creation: a seed edited during the run must not save a table loaded with another.
     quint32 m_scrambleSeed = 0;
+    std::unique_ptr<ScoreTable> m_table;
 };
