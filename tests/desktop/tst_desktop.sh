@@ -89,4 +89,29 @@ expect_window "question on Ende" "$TITLE" own click $ENDE && {
     }
 }
 
+# A message at start (a start file that cannot be read) comes over the main window, which is
+# already on the screen: the box is on top and transient for the mapped main window.
+start_program "$PROGRAM" "$WORK/Fehlt.ueb"
+BOX=""
+box_over_main() {
+    local w owner
+    for w in $(stacking); do
+        [ "$(window_pid "$w")" = "$APP_PID" ] || continue
+        owner="$(transient_for "$w")"
+        [ -n "$owner" ] && is_mapped "$w" && is_mapped "$owner" && [ "$(window_pid "$owner")" = "$APP_PID" ] &&
+            [ "$(window_name "$owner")" = "$TITLE" ] && BOX="$w" MAIN="$owner" && return 0
+    done
+    return 1
+}
+for _ in 1 2 3; do box_over_main && break; wait_until box_over_main && break; done
+if [ -z "$BOX" ]; then
+    fail "message at start: no box over a mapped main window; windows of the program: $(for w in $(stacking); do [ "$(window_pid "$w")" = "$APP_PID" ] && describe "$w"; done)"
+else
+    expect_on_top "message at start over the shown main window" "$BOX"
+    keys Return
+    expect_focus_back "focus back after the message at start"
+    click $ENDE
+    if wait_until ended; then ok "ended after the message at start"; else fail "the program did not end after Ende"; fi
+fi
+
 finish
