@@ -64,6 +64,17 @@ check_format() {
     fi
 }
 
+# Under CI (CI set and not empty) the machine has every test package, so a skipped test is a
+# failure too: ctest itself counts a skip as passed.
+run_tests() { # DIR
+    local log="$ROOT/$1/ctest-run.log"
+    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS") 2>&1 | tee "$log"
+    if [ -n "${CI:-}" ] && grep -q '^The following tests did not run:' "$log"; then
+        echo "Tests were skipped under CI (see above): that counts as a failure."
+        exit 1
+    fi
+}
+
 install_program() {
     mkdir -p "$PROGRAM_DIR"
     cp -f build/namfindel "$PROGRAM_DIR/namfindel.new" && mv -f "$PROGRAM_DIR/namfindel.new" "$PROGRAM_DIR/namfindel"
@@ -112,11 +123,11 @@ case "$cmd" in
         ensure_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         check_format
         configure_and_build build -DWERROR=ON
-        (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+        run_tests build
         if [ -z "${NAMFINDEL_QUICK:-}" ]; then
             echo "== Tests under ASan+UBSan =="
             configure_and_build build-asan -DSANITIZE=ON -DBUILD_ARTGEN=OFF -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON
-            (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+            run_tests build-asan
         fi
         ;;
     bench)
