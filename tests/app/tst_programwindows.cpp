@@ -143,6 +143,15 @@ QRect textRect(QWidget* w)
     return {};
 }
 
+QString shownText(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
 } // namespace
 
 // With the design fonts, every text stays inside its control and off its neighbours: a text
@@ -157,7 +166,8 @@ void TestProgramWindows::textsFitTheirControls()
             // A button clicked from code only is never seen.
             if (text.isEmpty() || !w->parentWidget() || (w->isHidden() && qobject_cast<QPushButton*>(w)))
                 continue;
-            const QString name = window->objectName() + u"."_s + w->objectName();
+            const QString name = u"%1.%2.%3 \"%4\""_s.arg(window->objectName(), w->parentWidget()->objectName(),
+                                                          w->objectName(), shownText(w));
             if (!w->geometry().contains(text))
                 faults << name + u": text %1 wide in %2"_s.arg(text.width()).arg(w->width());
             if (!w->parentWidget()->rect().contains(text))
@@ -173,7 +183,9 @@ void TestProgramWindows::textsFitTheirControls()
             }
         }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    for (const QString& fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), "texts that do not fit (above)");
 }
 
 // The wait times on the name board's dark band: white like the labels beside them, and clear
