@@ -114,7 +114,7 @@ QRect textRect(QWidget* w)
         text = label->text();
         const QRect c = label->contentsRect();
         const int width = fm.horizontalAdvance(text);
-        int left = c.left() + label->margin() + label->indent() * 0;
+        int left = c.left() + label->margin();
         if (label->alignment() & Qt::AlignHCenter)
             left = c.center().x() - width / 2;
         else if (label->alignment() & Qt::AlignRight)
@@ -129,6 +129,18 @@ QRect textRect(QWidget* w)
                w->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
                                        nullptr, w);
         return QRect(w->mapToParent(QPoint(0, 0)), QSize(lead + fm.horizontalAdvance(text), w->height()));
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (group->title().isEmpty())
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        // The style places the title by its own measure; its text must fit the group.
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        return QRect(w->mapToParent(title.topLeft()), QSize(fm.horizontalAdvance(group->title()), title.height()));
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         text = button->text().trimmed();
@@ -149,6 +161,8 @@ QString shownText(QWidget* w)
         return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w))
         return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        return group->title();
     return {};
 }
 
@@ -168,6 +182,11 @@ void TestProgramWindows::textsFitTheirControls()
                 continue;
             const QString name = u"%1.%2.%3 \"%4\""_s.arg(window->objectName(), w->parentWidget()->objectName(),
                                                           w->objectName(), shownText(w));
+            if (qobject_cast<QGroupBox*>(w)) { // a title over the band's top edge by design: its width only
+                if (text.left() < w->x() || text.right() > w->geometry().right())
+                    faults << name + u": title %1 wide in %2"_s.arg(text.width()).arg(w->width());
+                continue;
+            }
             if (!w->geometry().contains(text))
                 faults << name + u": text %1 wide in %2"_s.arg(text.width()).arg(w->width());
             if (!w->parentWidget()->rect().contains(text))
