@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -304,8 +306,8 @@ void TForm1::FormCreate(const QStringList& args)
     if (screen.width() > 1400)
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     if (screen.height() < 666)
-        m_services.dialogs.information(
-            *this, QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
+        tellAtStart(
+            QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
     // A relative file name on the command line means the folder the program was started from.
     const QString argFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
     // Stored paths are relative to the data folder, so one opened unchanged reaches its file.
@@ -323,8 +325,7 @@ void TForm1::FormCreate(const QStringList& args)
             Button11->click();
             BitBtn3->show();
         } else {
-            m_services.dialogs.information(
-                *this,
+            tellAtStart(
                 QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
                                "leeren Tabelle.\n\n%2")
                     .arg(QDir::toNativeSeparators(file), error));
@@ -334,6 +335,7 @@ void TForm1::FormCreate(const QStringList& args)
     StringGrid2->setRowCountTotal(StringGrid1->rowCountTotal());
     Memo2->move(14, 13);
     Image1->lower();
+    m_creating = false;
 }
 
 void TForm1::setDesignedColumnWidths()
@@ -437,6 +439,10 @@ bool TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFi
 
 void TForm1::reportUnreadablePicture(const QString& reason)
 {
+    if (m_creating) {
+        tellAtStart(reason);
+        return;
+    }
     if (m_pictureReportHolds > 0) {
         if (!m_heldPictureReports.contains(reason))
             m_heldPictureReports << reason;
@@ -578,8 +584,48 @@ void TForm1::Edit3KeyUp()
     m_exercise->copyTopicToTitle();
 }
 
+void TForm1::tellAtStart(const QString& text)
+{
+    if (!m_creating) {
+        m_services.dialogs.information(*this, text);
+        return;
+    }
+    if (!m_startMessages.contains(text))
+        m_startMessages << text;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_startMessages.isEmpty())
+        return;
+    // A shown window is not yet on the screen: the box waits for the window's first exposure, and then
+    // for the paint that exposure brings.
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+        if (window->isExposed())
+            QTimer::singleShot(0, this, &TForm1::tellStartMessages);
+    }
+}
+
+void TForm1::tellStartMessages()
+{
+    if (m_startMessages.isEmpty() || !isVisible())
+        return; // told already, or at the next showing
+    if (QWindow* window = windowHandle())
+        window->removeEventFilter(this);
+    const QStringList messages = std::exchange(m_startMessages, {});
+    for (const QString& text : messages)
+        m_services.dialogs.information(*this, text);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && !m_startMessages.isEmpty() && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        QTimer::singleShot(0, this, &TForm1::tellStartMessages);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (watched == Edit1)
             Edit1KeyUp();

@@ -186,6 +186,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -211,6 +212,12 @@ private:
     };
     int m_pictureReportHolds = 0;
     QStringList m_heldPictureReports;
+    // Messages of the start (small screen, unreadable start file, entry 1's picture) wait until
+    // the window is on the screen, so that the box comes over it instead of alone before it.
+    void tellAtStart(const QString& text);
+    void tellStartMessages();
+    bool m_creating = true;
+    QStringList m_startMessages;
     // The file of the picture shown in Image2 (while Image2 shows the picture of that key), so
     // that printing can read it again at the printed size.
     QString m_shownPictureFile;

@@ -112,8 +112,12 @@ void TForm2::buildControls()
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Warten auf den Namen"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(448, -3, 189, 38);
+    // Room under the radio texts for the frame's bottom line; white on the band like the labels.
+    RadioGroup1->setGeometry(448, -3, 189, 42);
     RadioGroup1->setFont(narrowFont(16, true));
+    QPalette onBand = RadioGroup1->palette();
+    onBand.setColor(QPalette::WindowText, Qt::white);
+    RadioGroup1->setPalette(onBand);
     keepPointerMoves(RadioGroup1);
     RadioButton2 = new QRadioButton(QStringLiteral("2 Sek."), RadioGroup1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <sys/stat.h>
@@ -54,7 +55,9 @@ struct Editor
     {
         create(args);
         form->show();
-        return QTest::qWaitForWindowExposed(form.get());
+        const bool exposed = QTest::qWaitForWindowExposed(form.get());
+        QCoreApplication::processEvents(); // the start's messages come once the window is on the screen
+        return exposed;
     }
     QString cell(int col, int row) const { return form->StringGrid1->cell(col, row); }
     void setCell(int col, int row, const QString& text) { form->StringGrid1->setCell(col, row, text); }
@@ -204,6 +207,8 @@ private slots:
     void startWithPipeAsPicture();
     void startWithBadFile_data();
     void startWithBadFile();
+    void startMessagesComeOverTheShownWindow_data();
+    void startMessagesComeOverTheShownWindow();
 
     // Navigation.
     void weiterStopsAt72();
@@ -405,6 +410,7 @@ void TestForm1::placementAndSmallScreen()
     // Top and left are those of the frame: the title bar must stay on the screen.
     ed.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(ed.form.get()));
+    QCoreApplication::processEvents();
     QCOMPARE(ed.form->frameGeometry().topLeft(), topLeft);
     QCOMPARE(ed.form->size(), QSize(1010, 730));
     const QStringList expected = message ? QStringList{u"Der Bildschirm ist zu kein für das Programm, benutze lieber "
@@ -542,6 +548,56 @@ void TestForm1::startWithBadFile()
     QVERIFY(!f.Panel2->isVisible());
     QVERIFY(f.changesSaved);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestForm1::startMessagesComeOverTheShownWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("small screen") << u"screen"_s << u"zu kein"_s;
+    QTest::newRow("start file missing") << u"file"_s << u"leeren Tabelle"_s;
+    QTest::newRow("entry 1's picture unreadable") << u"picture"_s << u"Amsel.png"_s;
+}
+
+// A box asked for before the main window is on the screen comes up alone, and the window
+// appears later behind it.
+void TestForm1::startMessagesComeOverTheShownWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    Editor ed;
+    QStringList args;
+    if (kind == u"screen"_s)
+        ed.world.env.screen = QSize(1024, 600);
+    else if (kind == u"file"_s)
+        args << ed.file(u"Dateien\\Fehlt.ueb"_s);
+    QVERIFY(ed.putFile(u"Fotos\\Vögel\\Amsel.png"_s, "kein Bild"));
+    QVERIFY(ed.putFile(u"Dateien\\Vögel.ueb"_s, exerciseFile({",Vögel,,", "1,Amsel,Fotos\\Vögel\\Amsel.png,"})));
+    if (kind == u"picture"_s)
+        args << ed.file(u"Dateien\\Vögel.ueb"_s);
+    QList<bool> shownWhenAsked;
+    ed.world.dialogs.whileInforming = [&] {
+        shownWhenAsked << (ed.form && ed.form->isVisible() && ed.form->windowHandle() &&
+                           ed.form->windowHandle()->isExposed());
+    };
+    ed.create(args);
+    QCoreApplication::processEvents();
+    QVERIFY(ed.world.dialogs.informations.isEmpty());
+
+    ed.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.form.get()));
+    QTRY_COMPARE(ed.world.dialogs.informations.size(), 1);
+    QVERIFY2(ed.world.dialogs.informations.constFirst().contains(told),
+             qPrintable(ed.world.dialogs.informations.constFirst()));
+    QCOMPARE(ed.world.dialogs.parents, QList<QWidget*>{ed.form.get()});
+    QCOMPARE(shownWhenAsked, QList<bool>{true});
+
+    // Told once: showing the window again asks nothing more.
+    ed.form->hide();
+    ed.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.form.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(ed.world.dialogs.informations.size(), 1);
 }
 
 // ---- Navigation ----
