@@ -1,6 +1,7 @@
 // Tests of the real sound layer with sounds that cannot be played: the program must live on and
 // the window that played the sound must hear why.
 #include "platform/qtsound.h"
+#include "tests/support/soundbytes.h"
 
 #include <QAudioDevice>
 #include <QDirIterator>
@@ -14,31 +15,9 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace soundbytes;
+
 namespace {
-
-QByteArray le16(quint16 v)
-{
-    const char bytes[2] = {char(v & 0xFF), char(v >> 8)};
-    return QByteArray(bytes, 2);
-}
-
-QByteArray le32(quint32 v)
-{
-    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
-}
-
-// A wave file of the given format tag: 1 is plain PCM, anything unknown is a codec nobody has.
-QByteArray wave(quint16 formatTag, const QByteArray& data)
-{
-    const quint16 channels = 1, bits = 16;
-    const quint32 rate = 8000;
-    QByteArray fmt = le16(formatTag) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8) +
-                     le16(channels * bits / 8) + le16(bits);
-    QByteArray body = "WAVE"
-                      "fmt " +
-                      le32(quint32(fmt.size())) + fmt + "data" + le32(quint32(data.size())) + data;
-    return "RIFF" + le32(quint32(body.size())) + body;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -128,8 +107,7 @@ void TestQtSound::plainWaveWithoutOutput()
     QStringList reports;
     sound.playWave(path, window, [&reports](const QString& why) { reports << why; });
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
-    QCOMPARE(reports.first(),
-             u"Der Ton „"_s + path + u"“ kann nicht abgespielt werden: Dieser Rechner hat keinen Tonausgang."_s);
+    QCOMPARE(reports.first(), u"Dieser Rechner hat keinen Tonausgang."_s);
     // Told once: the next sounds stay silent instead of a box at every reveal.
     sound.playWave(path, window, [&reports](const QString& why) { reports << why; });
     sound.playMedia(path, window, [&reports](const QString& why) { reports << why; });
@@ -159,9 +137,8 @@ void TestQtSound::unplayableSoundIsReported()
         sound.playMedia(path, window, report);
     // The report comes when the player has looked at the file: a few event-loop turns.
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
-    const QString start = u"Der Ton „"_s + path + u"“ kann nicht abgespielt werden: "_s;
-    QVERIFY2(reports.first().startsWith(start), qPrintable(reports.first()));
-    QVERIFY2(reasons.contains(reports.first().mid(start.size())), qPrintable(reports.first()));
+    // The reason alone: the window names the sound in its own words.
+    QVERIFY2(reasons.contains(reports.first()), qPrintable(reports.first()));
     QVERIFY(!QFile::exists(u"/tmp/namfindel-angriff"_s));
 
     // Reported once; the layer plays on afterwards.
