@@ -2,6 +2,7 @@
 #include "qtsound.h"
 
 #include "exercise/programfolder.h"
+#include "exercise/soundrule.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -126,6 +127,12 @@ void QtSound::playMedia(const QString& localPath, QObject& context, FailureRepor
     // A pipe or device under the name would block the reader; a missing file has nothing to play.
     if (!programfolder::isRegularFile(localPath)) {
         fail(notPlayableFile(localPath));
+        return;
+    }
+    // The back end takes the format from the content and would follow a playlist or a stream
+    // description inside to other files, pipes or the network, on this thread.
+    if (soundrule::soundFormatOf(localPath) == soundrule::SoundFormat::None) {
+        fail(damaged());
         return;
     }
     if (!mediaPlayerAvailable()) {
