@@ -157,7 +157,7 @@ bool startsWithMpegFrames(QByteArrayView b)
             return false;
         // More than two copies of the header inside a frame make the back end drop the stream.
         int copies = 0;
-        for (qsizetype i = at + 4; i + 4 <= at + size; ++i)
+        for (qsizetype i = at + 4; i < at + size && i + 4 <= b.size(); ++i)
             copies += (be32(b, i) & sameStream) == (header & sameStream);
         if (copies > 2)
             return false;
