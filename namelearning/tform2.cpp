@@ -368,10 +368,11 @@ void TForm2::playRevealSound(int entry)
     if (m_failedSounds.contains(local))
         return;
     QPointer<TForm2> self(this);
-    playStoredSound(m_services, *this, m_exercise.folders().data(), stored, [self, local](const QString& reason) {
-        if (self)
-            self->reportSoundOnce(local, reason);
-    });
+    playSoundOfEntry(m_services, *this, m_exercise.folders().data(), stored, m_exercise.name(entry), entry,
+                     [self, local](const QString& reason) {
+                         if (self)
+                             self->reportSoundOnce(local, reason);
+                     });
 }
 
 void TForm2::reportSoundOnce(const QString& localPath, const QString& reason)

@@ -142,7 +142,8 @@ void PracticeWindow::playEntrySound(int entry)
 {
     const QString stored = m_exercise.soundPath(entry);
     if (!stored.isEmpty())
-        playStoredSound(m_services, *this, m_exercise.folders().data(), stored, reportHere());
+        playSoundOfEntry(m_services, *this, m_exercise.folders().data(), stored, m_exercise.name(entry), entry,
+                         reportHere());
 }
 
 void PracticeWindow::stopSound()

@@ -195,6 +195,7 @@ private slots:
     void samePicturePathPairsAcrossEntries();
     void pairWithSoundAndName_data();
     void pairWithSoundAndName();
+    void pairSoundFailureNamesTheEntry();
     void memoryDuringTheWait();
     void memoryAfterPage2CountsOnlyPairs();
     void inputDuringThePauseIsIgnored();
@@ -898,6 +899,22 @@ void TestForm3::pairWithSoundAndName()
     const int stops = w.world.sound.stops;
     w.clickPicture(2);
     QCOMPARE(w.world.sound.stops, stops + 1);
+}
+
+void TestForm3::pairSoundFailureNamesTheEntry()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.form1->StringGrid1->setCell(3, 2, u"Sound\\Flaggen\\ton2.wav"_s);
+    w.launch();
+    w.deal();
+    w.turnPair(1, 13); // entry 2
+    QVERIFY(w.world.sound.lastFailure);
+    w.world.sound.lastFailure(u"Sie ist beschädigt oder keine Ton-Datei."_s);
+    QCOMPARE(
+        w.world.dialogs.informations,
+        QStringList{u"Der Ton zu „Name 2“ kann nicht abgespielt werden: Sie ist beschädigt oder keine Ton-Datei."_s});
+    QCOMPARE(w.world.dialogs.parents.constLast(), w.form3);
 }
 
 void TestForm3::memoryDuringTheWait()

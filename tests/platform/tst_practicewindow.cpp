@@ -308,8 +308,9 @@ void TestPracticeWindow::entrySoundByTheRule()
     QVERIFY(p.world.desktop.documents.isEmpty()); // no player window thrown over the game
     if (p.world.sound.lastFailure) {
         // A sound that turns out unplayable is told in a box of the window that played it.
-        p.world.sound.lastFailure(u"Der Sound kann nicht abgespielt werden."_s);
-        QCOMPARE(p.world.dialogs.informations, QStringList{u"Der Sound kann nicht abgespielt werden."_s});
+        p.world.sound.lastFailure(u"Die Datei fehlt."_s);
+        QCOMPARE(p.world.dialogs.informations, QStringList{u"Der Ton zu „"_s + ProgramWindows::entryName(2) +
+                                                           u"“ kann nicht abgespielt werden: Die Datei fehlt."_s});
         QCOMPARE(p.world.dialogs.parents.constLast(), &w);
     }
     const int stops = p.world.sound.stops;
