@@ -1,75 +1,39 @@
-// Kept windows: their flags, the maximise taken back and the way back from a minimise.
+// Kept windows: their flags, and a maximise or minimise by the window manager taken back.
 #include "keptwindow.h"
 
 #include "platform/formstyle.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
 constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// In the order of creation: the score window, made last, is the one to stay in front.
+// In the order of creation: the score window, made last, stays in front of the game that showed it.
 QList<QPointer<QWidget>>& keptWindows()
 {
     static QList<QPointer<QWidget>> windows;
     return windows;
 }
 
-QWidget* widgetOf(const QWindow* window)
+// Back from a minimise; the front one of the kept windows on a stay-on-top level takes the focus.
+void bringBack(QWidget* window)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            return w;
-    return nullptr;
-}
-
-// Another window of the program became active: the windows minimised meanwhile come back, and
-// the front one of them on its level takes the focus.
-void bringBackMinimisedWindows(QWidget* active)
-{
-    bool broughtBack = false;
-    for (const QPointer<QWidget>& w : keptWindows()) {
-        if (w && w != active && w->isVisible() && w->isMinimized()) {
-            bringBackIfMinimised(w);
-            broughtBack = true;
-        }
-    }
-    if (!broughtBack)
+    if (!window->isVisible() || !window->isMinimized())
         return;
+    bringBackIfMinimised(window);
     QWidget* front = nullptr;
     for (const QPointer<QWidget>& w : keptWindows())
-        if (w && w->isVisible() && formStyle(w) != FormStyle::Normal)
+        if (w && w->isVisible() && !w->isMinimized() && formStyle(w) != FormStyle::Normal)
             front = w;
     if (front) {
         front->raise();
         front->activateWindow();
     }
-}
-
-void watchFocus()
-{
-    static bool watching = false;
-    if (watching || !qApp)
-        return;
-    watching = true;
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
-        QWidget* active = focus ? widgetOf(focus) : nullptr;
-        if (!active || active->isMinimized())
-            return;
-        // After the focus change has run its course: the windows brought back change it again.
-        QPointer<QWidget> guard(active);
-        QTimer::singleShot(0, qApp, [guard] {
-            if (guard)
-                bringBackMinimisedWindows(guard);
-        });
-    });
 }
 
 class Keeper : public QObject
@@ -84,14 +48,25 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == m_window && m_placesLeft > 0 &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            --m_placesLeft;
+            QTimer::singleShot(0, this, [this] { m_place(); });
+        }
         if (watched == m_window && event->type() == QEvent::WindowStateChange) {
             const Qt::WindowStates refused = m_window->windowState() & kLarge & ~(m_allowed() & kLarge);
             if (refused) {
                 // The layout is fixed: larger, it would sit in a corner of an empty background.
                 m_window->setWindowState(m_window->windowState() & ~refused);
                 m_place();
-                // Once more after the window manager has given back the old size of its own.
-                QTimer::singleShot(0, this, [this] { m_place(); });
+                // Again while the window manager gives back the old size and frame of its own.
+                m_placesLeft = 4;
+            }
+            if (m_window->windowState() & Qt::WindowMinimized) {
+                // Without a taskbar nothing brings it back, a result in the score window would stay
+                // unseen, and the modal name board would leave the main window deaf to every
+                // click: it comes back at once, once the window manager's step has run.
+                QTimer::singleShot(0, this, [this] { bringBack(m_window); });
             }
         }
         return QObject::eventFilter(watched, event);
@@ -101,6 +76,7 @@ private:
     QWidget* m_window;
     std::function<Qt::WindowStates()> m_allowed;
     std::function<void()> m_place;
+    int m_placesLeft = 0;
 };
 
 } // namespace
@@ -118,7 +94,6 @@ void keepWindowInPlace(QWidget* window, std::function<Qt::WindowStates()> allowe
     new Keeper(window, std::move(allowedStates), std::move(place));
     keptWindows().removeAll(nullptr);
     keptWindows() << window;
-    watchFocus();
 }
 
 void bringBackIfMinimised(QWidget* window)

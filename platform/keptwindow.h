@@ -1,7 +1,7 @@
 // Windows that keep the size and place the program gives them: the practice windows over the
 // main window and the score window centred on it. They offer no minimise or maximise; a window
-// manager that maximises one anyway is answered by putting it back, and one it minimised comes
-// back as soon as the user turns to another window of the program, so nothing is left hidden.
+// manager that maximises or minimises one anyway is answered by putting it back, so nothing of
+// the program is left hidden or blocked.
 #pragma once
 
 #include <Qt>

@@ -72,6 +72,7 @@ private slots:
     void maximisedOnlyWithTheMainWindow();
     void minimisedComesBack_data();
     void minimisedComesBack();
+    void gameMinimisedUnderTheScoreWindow();
 };
 
 void TestWindowStates::noMinimiseOrMaximiseButtons()
@@ -126,13 +127,11 @@ void TestWindowStates::maximisedOnlyWithTheMainWindow()
 
 void TestWindowStates::minimisedComesBack_data()
 {
-    QTest::addColumn<QString>("window");    // the window minimised
-    QTest::addColumn<QString>("activated"); // the window the user turns to
-    QTest::newRow("name board, main window") << u"Form2"_s << u"Form1"_s;
-    QTest::newRow("picture window, main window") << u"Form3"_s << u"Form1"_s;
-    QTest::newRow("multiple choice, main window") << u"Form4"_s << u"Form1"_s;
-    QTest::newRow("score window, its game") << u"Form5"_s << u"Form4"_s;
-    QTest::newRow("score window, main window") << u"Form5"_s << u"Form1"_s;
+    QTest::addColumn<QString>("window");
+    QTest::newRow("name board") << u"Form2"_s;
+    QTest::newRow("picture window") << u"Form3"_s;
+    QTest::newRow("multiple choice") << u"Form4"_s;
+    QTest::newRow("score window") << u"Form5"_s;
 }
 
 // The window manager minimises one anyway: the program has no taskbar button to bring it back,
@@ -140,15 +139,11 @@ void TestWindowStates::minimisedComesBack_data()
 void TestWindowStates::minimisedComesBack()
 {
     QFETCH(QString, window);
-    QFETCH(QString, activated);
     Program p;
     QWidget* w = p.open(window);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->windowHandle()->showMinimized();
-    QTRY_VERIFY(w->isMinimized());
-    QWidget* other = p.forms.find(activated);
-    other->activateWindow();
     QTRY_VERIFY(!w->isMinimized());
     QVERIFY(w->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), w);
@@ -158,6 +153,18 @@ void TestWindowStates::minimisedComesBack()
         QCOMPARE(p.form5()->StringGrid1->currentRow(), 1);
         QCOMPARE(p.form5()->StringGrid1->currentCol(), 2);
     }
+}
+
+// The game minimised under the open score window comes back behind it.
+void TestWindowStates::gameMinimisedUnderTheScoreWindow()
+{
+    Program p;
+    QWidget* scores = p.open(u"Form5"_s);
+    QVERIFY(scores);
+    QVERIFY(QTest::qWaitForWindowActive(scores));
+    p.form4()->windowHandle()->showMinimized();
+    QTRY_VERIFY(!p.form4()->isMinimized());
+    QTRY_COMPARE(QApplication::activeWindow(), scores);
 }
 
 QTEST_MAIN(TestWindowStates)
