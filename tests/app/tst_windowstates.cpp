@@ -1,6 +1,6 @@
 // The practice windows and the score window keep the size and place the program gives them: no
-// minimise or maximise buttons, a window manager's maximise taken back, and a window it minimised
-// anyway back in front as soon as another window of the program is activated.
+// minimise or maximise buttons, and a window manager's maximise or minimise taken back, the front
+// window on its level with the focus again.
 #include "editor/tform1.h"
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
