@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -501,19 +502,35 @@ void TForm1::MenuItem2Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The close question only offers to save; cancelling the save dialog still ends the program.
-    // A save that was chosen but failed keeps the window open, or the work would be lost.
+    // While this close asks, the window manager's close button must not close the window from
+    // under its boxes.
+    const CloseGuard guard(*this);
+    // The question only offers to save: "Nein" ends without saving. A save that does not happen
+    // (its dialog cancelled, or failed) and a box closed without an answer keep the work open.
     if (!changesSaved) {
-        if (m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?"))) {
-            if (saveExercise() == SaveResult::Failed) {
-                event->ignore();
-                return;
-            }
+        const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+        if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved)) {
+            event->ignore();
+            return;
         }
     }
     changesSaved = true;
     event->accept();
     emit closed();
+}
+
+TForm1::CloseGuard::CloseGuard(TForm1& form) : window(form.windowHandle()), form(form)
+{
+    ++form.m_closesRunning;
+    if (window)
+        window->installEventFilter(&form);
+}
+
+TForm1::CloseGuard::~CloseGuard()
+{
+    --form.m_closesRunning;
+    if (window)
+        window->removeEventFilter(&form);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -621,6 +638,12 @@ void TForm1::tellStartMessages()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A close of the window itself while its close runs: Qt would take the running close for
+    // this one and take the window off the screen, leaving its box alone there.
+    if (event->type() == QEvent::Close && m_closesRunning > 0 && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::Expose && !m_startMessages.isEmpty() && watched == windowHandle() &&
         windowHandle()->isExposed()) {
         QTimer::singleShot(0, this, &TForm1::tellStartMessages);

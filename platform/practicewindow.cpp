@@ -3,6 +3,7 @@
 
 #include "platform/entrysound.h"
 #include "platform/formstyle.h"
+#include "platform/keptwindow.h"
 #include "platform/picturebox.h"
 
 #include <QApplication>
@@ -15,6 +16,16 @@ PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Ex
     : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise)
 {
     setObjectName(name);
+    // It covers the main window at its size: nothing to minimise it to, and a larger window would
+    // show its fixed layout in a corner of an empty background. Maximised only with the main window.
+    setWindowFlags(keptWindowFlags(true));
+    keepWindowInPlace(
+        this,
+        [this] {
+            const QWidget* main = mainWindow();
+            return main ? main->windowState() : Qt::WindowStates();
+        },
+        [this] { coverMainWindow(); });
 }
 
 void PracticeWindow::setVisible(bool visible)
@@ -26,6 +37,7 @@ void PracticeWindow::setVisible(bool visible)
 
 void PracticeWindow::launch()
 {
+    bringBackIfMinimised(this);
     if (isVisible())
         raise();
     show();

@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
+#include "platform/keptwindow.h"
 #include "platform/picturebox.h"
 #include "platform/stringgrid.h"
 #include "scores/scorefile.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kRowHeight = 22;
+constexpr QSize kClientSize(977, 516);
 
 } // namespace
 
@@ -29,8 +31,15 @@ TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise
     : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise), m_scrambleSeed(settings.scrambleSeed)
 {
     setObjectName(QStringLiteral("Form5"));
-    // Minimize and maximize but no close button: "Speichern und schließen" is the way out.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    // No close button: "Speichern und schließen" is the way out. No minimise or maximise either:
+    // the window stays centred over the main window at its size, never hidden with a result in it.
+    setWindowFlags(keptWindowFlags(false));
+    keepWindowInPlace(
+        this, [] { return Qt::WindowStates(); },
+        [this] {
+            resize(kClientSize);
+            centreOverMainWindow();
+        });
     buildControls();
     FormCreate();
 }
@@ -38,7 +47,7 @@ TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise
 void TForm5::buildControls()
 {
     setWindowTitle(QStringLiteral("Scores"));
-    resize(977, 516);
+    resize(kClientSize);
 
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,6 +257,8 @@ private slots:
     // Closing.
     void closeQuestion_data();
     void closeQuestion();
+    void closeOfTheWindowWhileItAsks_data();
+    void closeOfTheWindowWhileItAsks();
 };
 
 void TestForm1::initTestCase()
@@ -1426,23 +1429,36 @@ void TestForm1::loadUnreadable()
 void TestForm1::closeQuestion_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("answer"); // "Ja", "Nein", "zu" for a box closed by its title bar
     QTest::addColumn<QString>("chosen"); // "" cancels the save dialog, "folder" fails the save
     QTest::addColumn<bool>("viaMenu");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("written");
-    QTest::newRow("no changes: no question") << false << QList<bool>{} << QString() << false << true << false;
-    QTest::newRow("No: closes unsaved") << true << QList<bool>{false} << QString() << false << true << false;
-    QTest::newRow("No from the picture menu") << true << QList<bool>{false} << QString() << true << true << false;
-    QTest::newRow("Yes: saved and closed") << true << QList<bool>{true} << u"Dateien/V.ueb"_s << false << true << true;
-    QTest::newRow("Yes, dialog cancelled: closes") << true << QList<bool>{true} << QString() << false << true << false;
-    QTest::newRow("Yes, save fails: stays open") << true << QList<bool>{true} << u"folder"_s << false << false << false;
+    QTest::newRow("no changes: no question") << false << QString() << QString() << false << true << false;
+    QTest::newRow("No: closes unsaved") << true << u"Nein"_s << QString() << false << true << false;
+    QTest::newRow("No from the picture menu") << true << u"Nein"_s << QString() << true << true << false;
+    QTest::newRow("Yes: saved and closed") << true << u"Ja"_s << u"Dateien/V.ueb"_s << false << true << true;
+    QTest::newRow("Yes, dialog cancelled: stays open, nothing lost")
+        << true << u"Ja"_s << QString() << false << false << false;
+    QTest::newRow("Yes, save fails: stays open") << true << u"Ja"_s << u"folder"_s << false << false << false;
+    QTest::newRow("box closed without an answer: stays open")
+        << true << u"zu"_s << QString() << false << false << false;
+    QTest::newRow("box closed, from the picture menu") << true << u"zu"_s << QString() << true << false << false;
 }
+
+namespace {
+
+Answer answerNamed(const QString& name)
+{
+    return name == u"Ja"_s ? Answer::Yes : name == u"Nein"_s ? Answer::No : Answer::Cancelled;
+}
+
+} // namespace
 
 void TestForm1::closeQuestion()
 {
     QFETCH(bool, changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QString, answer);
     QFETCH(QString, chosen);
     QFETCH(bool, viaMenu);
     QFETCH(bool, closes);
@@ -1453,8 +1469,8 @@ void TestForm1::closeQuestion()
     typeText(f.Edit3, u"V"_s);
     if (changed)
         enterName(f, u"Amsel"_s);
-    for (bool a : answers)
-        ed.world.dialogs.answers.enqueue(a);
+    if (!answer.isEmpty())
+        ed.world.dialogs.askAnswers.enqueue(answerNamed(answer));
     if (chosen == u"folder"_s) {
         const QString dir = ed.world.path(u"Dateien/Ordner.ueb"_s);
         QVERIFY(QDir().mkpath(dir));
@@ -1470,6 +1486,7 @@ void TestForm1::closeQuestion()
         QVERIFY(click(f.Button1));
 
     QCOMPARE(ed.world.dialogs.questions, changed ? QStringList{u"Änderungen speichern?"_s} : QStringList{});
+    QCOMPARE(ed.world.dialogs.fileDialogKinds, answer == u"Ja"_s ? QStringList{u"save"_s} : QStringList{});
     QCOMPARE(closedSpy.size(), closes ? 1 : 0);
     QCOMPARE(f.isVisible(), !closes);
     QCOMPARE(QFileInfo::exists(ed.world.path(u"Dateien/V.ueb"_s)), written);
@@ -1477,12 +1494,58 @@ void TestForm1::closeQuestion()
         QCOMPARE(readBack(ed.world.path(u"Dateien/V.ueb"_s))->cell(1, 1), u"Amsel"_s);
     QCOMPARE(f.changesSaved, closes);
     if (!closes) {
-        QCOMPARE(ed.world.dialogs.errors.size(), 1);
+        // The work is as it was, still to be saved.
+        QCOMPARE(ed.cell(1, 1), u"Amsel"_s);
+        QCOMPARE(f.Edit1->text(), u"Amsel"_s);
+        QCOMPARE(ed.world.dialogs.errors.size(), chosen == u"folder"_s ? 1 : 0);
         // Asked again on the next try; No then ends the program.
-        ed.world.dialogs.answers.enqueue(false);
+        ed.world.dialogs.askAnswers.enqueue(Answer::No);
         QVERIFY(click(f.Button1));
         QCOMPARE(ed.world.dialogs.questions.size(), 2);
         QCOMPARE(closedSpy.size(), 1);
+        QVERIFY(!f.isVisible());
+    }
+}
+
+// The title bar's close button of the main window while its own close is asking: the window
+// stays on the screen with its box, and the answer decides alone.
+void TestForm1::closeOfTheWindowWhileItAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("box closed: stays") << u"zu"_s << false;
+    QTest::newRow("Nein: closes once") << u"Nein"_s << true;
+}
+
+void TestForm1::closeOfTheWindowWhileItAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    Editor ed;
+    QVERIFY(ed.createAndShow());
+    TForm1& f = *ed.form;
+    enterName(f, u"Amsel"_s);
+    ed.world.dialogs.askAnswers.enqueue(answerNamed(answer));
+    bool acceptedWhileAsking = true;
+    bool shownWhileAsking = false;
+    ed.world.dialogs.whileAsking = [&] {
+        QCloseEvent byTheTitleBar;
+        QCoreApplication::sendEvent(f.windowHandle(), &byTheTitleBar);
+        acceptedWhileAsking = byTheTitleBar.isAccepted();
+        shownWhileAsking = f.isVisible() && f.windowHandle() && f.windowHandle()->handle();
+    };
+    QSignalSpy closedSpy(ed.form.get(), &TForm1::closed);
+    QVERIFY(click(f.Button1));
+    QVERIFY(shownWhileAsking);
+    QVERIFY(!acceptedWhileAsking);
+    QCOMPARE(ed.world.dialogs.questions.size(), 1);
+    QCOMPARE(closedSpy.size(), closes ? 1 : 0);
+    QCOMPARE(f.isVisible(), !closes);
+    if (!closes) {
+        QVERIFY(f.windowHandle() && f.windowHandle()->handle()); // still a window on the screen
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(ed.cell(1, 1), u"Amsel"_s);
+        QVERIFY(!f.changesSaved);
     }
 }
 

@@ -508,7 +508,7 @@ void TestForm4::endAsksAboveThisWindowAndAFailedSaveKeepsBoth()
     p.form1->changesSaved = false;
     // A file where the exercises' folder belongs makes the save fail.
     testsupport::writeBytes(p.world.path(u"Dateien"_s), "kein Ordner");
-    p.world.dialogs.answers.enqueue(true);
+    p.world.dialogs.askAnswers.enqueue(Answer::Yes);
     FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
     p.world.dialogs.whileAsking = [&] { styleWhileAsked = formStyle(p.form4); };
     QTest::mouseClick(p.form4->Label4, Qt::LeftButton);

@@ -811,18 +811,19 @@ void TestForm2::closeButtonAlsoGivesTheMainWindowItsLevel()
 
 void TestForm2::endAsksAboveTheBoard_data()
 {
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("answer");     // Answer
     QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog
     QTest::addColumn<bool>("ends");
-    QTest::newRow("Nein") << false << QString() << true;
-    QTest::newRow("Ja, save cancelled") << true << QString() << true;
-    QTest::newRow("Ja, saved") << true << u"Dateien/Vögel.ueb"_s << true;
-    QTest::newRow("Ja, save fails") << true << u"Dateien"_s << false; // a folder
+    QTest::newRow("Nein") << int(Answer::No) << QString() << true;
+    QTest::newRow("Ja, save cancelled: the board goes on") << int(Answer::Yes) << QString() << false;
+    QTest::newRow("Ja, saved") << int(Answer::Yes) << u"Dateien/Vögel.ueb"_s << true;
+    QTest::newRow("Ja, save fails") << int(Answer::Yes) << u"Dateien"_s << false; // a folder
+    QTest::newRow("box closed: the board goes on") << int(Answer::Cancelled) << QString() << false;
 }
 
 void TestForm2::endAsksAboveTheBoard()
 {
-    QFETCH(bool, yes);
+    QFETCH(int, answer);
     QFETCH(QString, saveTo);
     QFETCH(bool, ends);
     Board b;
@@ -832,7 +833,7 @@ void TestForm2::endAsksAboveTheBoard()
     QVERIFY(b.launch());
     QList<FormStyle> boardStyleWhileAsking;
     b.world.dialogs.whileAsking = [&] { boardStyleWhileAsking << formStyle(b.form2.get()); };
-    b.world.dialogs.answers << yes;
+    b.world.dialogs.askAnswers << Answer(answer);
     b.world.dialogs.files << (saveTo.isEmpty() ? QString() : b.world.path(saveTo));
     QSignalSpy closed(b.form1.get(), &TForm1::closed);
     QTest::mouseClick(b.form2->Label7, Qt::LeftButton);
@@ -845,6 +846,9 @@ void TestForm2::endAsksAboveTheBoard()
         QVERIFY(b.form2->isVisible());
         QCOMPARE(formStyle(b.form2.get()), FormStyle::SystemStayOnTop);
         QCOMPARE(formStyle(b.form1.get()), FormStyle::Normal);
+        QVERIFY(!b.form1->changesSaved);
+        b.hover(1); // and it still answers: the wait starts
+        QVERIFY(b.form2->Timer1.isActive());
     }
 }
 

@@ -613,7 +613,7 @@ void TestForm3::endWithUnsavedChanges()
     }
     const QString tries = w.tries();
     w.form1->changesSaved = !unsaved;
-    w.world.dialogs.answers.enqueue(saveFails);
+    w.world.dialogs.askAnswers.enqueue(saveFails ? Answer::Yes : Answer::No);
     const QString folder = w.world.path(u"Dateien/Ordner.ueb"_s);
     QVERIFY(QDir().mkpath(folder));
     w.world.dialogs.files.enqueue(folder); // a folder: the save fails

@@ -157,8 +157,9 @@ void TestForm5::design()
     QVERIFY(f.isHidden());
     QVERIFY(f.windowFlags() & Qt::CustomizeWindowHint);
     QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Nothing to minimise it to and no room to grow: it stays centred over the main window.
+    QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(f.StringGrid1->geometry(), QRect(8, 80, 960, 360));
     QCOMPARE(f.Button1->geometry(), QRect(640, 464, 224, 33));
     QCOMPARE(f.Button1->text(), u"Speichern und schließen"_s);
