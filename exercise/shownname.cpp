@@ -1,6 +1,7 @@
 // Cutting names on character boundaries.
 #include "shownname.h"
 
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -40,11 +41,9 @@ template <typename Take> void forEachCharacter(const QString& text, Take take)
     }
 }
 
-} // namespace
-
-QString shownName(const QString& name)
+QString cut(const QString& name, int maxCodePoints)
 {
-    using namespace shownname;
+    using shownname::maxCodePointsPerCharacter;
     bool tooLong = false;
     int total = 0;
     forEachCharacter(name, [&](QStringView character) {
@@ -69,4 +68,19 @@ QString shownName(const QString& name)
         return true;
     });
     return shown + QChar(0x2026);
+}
+
+} // namespace
+
+QString shownName(const QString& name)
+{
+    return cut(name, shownname::maxCodePoints);
+}
+
+QString shownMessage(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = cut(line, shownname::maxMessageLineCodePoints);
+    return lines.join(QLatin1Char('\n'));
 }
