@@ -207,19 +207,34 @@ int scalingBytesPerPixel(QImage::Format decoded)
     return bytes < 4 ? bytes + 4 : bytes;
 }
 
-// Readers that decode at the shown size. Others that offer a scaled size (PNG) decode the whole
-// picture and scale a copy of it; that is done here instead, where the copy can be avoided.
-bool decodesAtShownSize(const QImageReader& reader)
+// Whether a PNG stores its rows interlaced (header byte 28).
+bool interlacedPng(const QString& localPath)
 {
+    QFile file(localPath);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(29) : QByteArray();
+    return head.size() == 29 && head.startsWith("\x89PNG") && head[28] != 0;
+}
+
+// Readers that decode at the shown size. The PNG reader does so only for rows of 8-bit colour
+// stored one after the other; for any other PNG it decodes the whole picture and scales a copy of
+// it, which is done here instead, where the copy can be avoided.
+bool decodesAtShownSize(QImageReader& reader)
+{
+    if (!reader.supportsOption(QImageIOHandler::ScaledSize))
+        return false;
     const QByteArray format = reader.format();
-    return reader.supportsOption(QImageIOHandler::ScaledSize) &&
-           (format == "jpeg" || format == "webp" || format == "svg" || format == "svgz");
+    if (format == "png") {
+        const QImage::Format decoded = reader.imageFormat();
+        return (decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32) &&
+               !interlacedPng(reader.fileName());
+    }
+    return format == "jpeg" || format == "webp" || format == "svg" || format == "svgz";
 }
 
 // The bytes a decode of the whole picture holds, beyond the shown picture.
-qint64 wholePictureBytes(const QString& localPath, QImageReader& reader, QSize stored)
+qint64 wholePictureBytes(const QString& localPath, QImageReader& reader, QSize stored, bool atShownSize)
 {
-    if (!decodesAtShownSize(reader)) {
+    if (!atShownSize) {
         const QSize whole = reader.format() == "gif" ? stored.expandedTo(gifScreenSize(localPath)) : stored;
         return qint64(whole.width()) * whole.height() * scalingBytesPerPixel(reader.imageFormat());
     }
@@ -254,7 +269,8 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
     QSize stored = reader.size();
     // A header may claim any size. Beyond this no photo is real, and even a decode at the shown
     // size would read for long; nor may a decode that holds the whole picture pass its bound.
-    const qint64 wholeBytes = stored.isValid() ? wholePictureBytes(localPath, reader, stored) : 0;
+    const bool atShownSize = decodesAtShownSize(reader);
+    const qint64 wholeBytes = stored.isValid() ? wholePictureBytes(localPath, reader, stored, atShownSize) : 0;
     if ((stored.isValid() && qint64(stored.width()) * stored.height() > 16384ll * 16384) ||
         wholeBytes > largeDecodeBound) {
         result.error = QStringLiteral("Das Bild „%1“ ist mit %2 × %3 Bildpunkten zu groß zum Anzeigen.")
@@ -263,7 +279,7 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
                            .arg(stored.height());
         return result;
     }
-    if (stored.isValid() && decodesAtShownSize(reader)) {
+    if (stored.isValid() && atShownSize) {
         const QSize upright = turned ? stored.transposed() : stored;
         const QSize fitted = fittedSize(upright, box);
         if (fitted != upright)

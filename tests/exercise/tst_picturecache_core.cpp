@@ -402,6 +402,8 @@ void TestPictureCache::peakOfOneDecode_data()
     QTest::newRow("16-bit PNG of 5000 x 5000") << u"png64"_s << QSize(5000, 5000) << false;
     QTest::newRow("PNG with alpha of 5000 x 5000") << u"png"_s << QSize(5000, 5000) << true;
     QTest::newRow("grey PNG of 5000 x 5000") << u"grey png"_s << QSize(5000, 5000) << true;
+    // Read row by row at the shown size: larger than the bound as a whole, and shown all the same.
+    QTest::newRow("PNG of 7000 x 7000") << u"rgb png"_s << QSize(7000, 7000) << true;
 }
 
 // What one picture adds to the program's peak: with the program's own 110 MiB it stays below
@@ -422,6 +424,7 @@ void TestPictureCache::peakOfOneDecode()
         } else {
             const QImage::Format format = kind == u"png64"_s      ? QImage::Format_RGBA64
                                           : kind == u"grey png"_s ? QImage::Format_Grayscale8
+                                          : kind == u"rgb png"_s  ? QImage::Format_RGB32
                                                                   : QImage::Format_ARGB32;
             QImage image(size, format);
             image.fill(QColor(10, 200, 30, 128));
