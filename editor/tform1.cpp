@@ -10,6 +10,7 @@
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 #include "platform/practicewindow.h"
+#include "platform/results.h"
 #include "platform/stringgrid.h"
 
 #include <QAction>
@@ -502,6 +503,14 @@ void TForm1::MenuItem2Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A child's result not saved yet is shown and asked about first; "Ja" keeps the program open
+    // for the name to be typed and saved.
+    if (auto* scores = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")))) {
+        if (!scores->settleBeforeLeaving()) {
+            event->ignore();
+            return;
+        }
+    }
     // The close question only offers to save; cancelling the save dialog still ends the program.
     // A save that was chosen but failed keeps the window open, or the work would be lost.
     if (!changesSaved) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -113,7 +114,7 @@ void TForm5::setVisible(bool visible)
 {
     // Showing runs when the window becomes visible, not when a shown window is shown again
     // or only re-shown for a new stay-on-top level.
-    if (visible && !isVisible() && !formStyleRestyling())
+    if (visible && !isVisible() && !formStyleRestyling() && !m_remapping)
         FormShow();
     QWidget::setVisible(visible);
 }
@@ -121,6 +122,7 @@ void TForm5::setVisible(bool visible)
 void TForm5::FormShow()
 {
     loadScoreTable();
+    m_unsaved.matchesFile(); // a failed load leaves empty lists, which hold no result either
     // Also after a failed load: without its stay-on-top level the window would sit behind the
     // main window, and it has no close button.
     takeTopLevel();
@@ -205,6 +207,7 @@ TForm5::SaveOutcome TForm5::saveScoreTable()
         return folderFailed ? SaveOutcome::FolderNotMade : SaveOutcome::NotWritten;
     }
     m_tableFile = path;
+    m_unsaved.matchesFile();
     return SaveOutcome::Saved;
 }
 
@@ -235,8 +238,10 @@ void TForm5::Button1Click()
 void TForm5::closeEvent(QCloseEvent* event)
 {
     // A keyboard shortcut or the window manager closes like "Speichern und schließen"; a
-    // failed save keeps the window open.
-    if (!isVisible()) {
+    // failed save keeps the window open. Once the main window has closed the program ends: it
+    // asked about an unsaved result first, and a save that failed must not hold the program.
+    const QWidget* main = mainWindow();
+    if (!isVisible() || (main && !main->isVisible())) {
         event->accept();
         return;
     }
@@ -249,9 +254,37 @@ void TForm5::StringGrid1DrawCell()
     StringGrid1->setEditing(isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
 }
 
-void TForm5::addResult(ScoreList list, const QString& text)
+namespace {
+int resultColumn(ScoreList list)
 {
-    const int k = list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
+    return list == ScoreList::MultipleChoice ? 1 : list == ScoreList::FindGame ? 3 : 5;
+}
+} // namespace
+
+void TForm5::stayAbove(QWidget* game)
+{
+    QWidget* below = game ? game->window() : nullptr;
+    if (!below || below == this)
+        return;
+    below->winId();
+    winId();
+    m_shownBy = below;
+    if (windowHandle()->transientParent() == below->windowHandle())
+        return;
+    // The window system reads the window below when the window is mapped.
+    const bool shown = isVisible();
+    m_remapping = true;
+    if (shown)
+        hide();
+    windowHandle()->setTransientParent(below->windowHandle());
+    if (shown)
+        show();
+    m_remapping = false;
+}
+
+void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy)
+{
+    const int k = resultColumn(list);
     Grid& table = StringGrid1->grid();
     if (list == ScoreList::MultipleChoice) {
         // Before showing, so that the titles of a loaded file take their place.
@@ -268,8 +301,10 @@ void TForm5::addResult(ScoreList list, const QString& text)
         takeTopLevel();
         raise();
     }
+    stayAbove(shownBy);
     show();
     activateWindow();
+    m_unsaved.added(list);
 
     for (int r = scorefile::places; r >= 2; --r) {
         table.setCellBytes(k, r, table.cellBytes(k, r - 1));
@@ -281,11 +316,79 @@ void TForm5::addResult(ScoreList list, const QString& text)
     StringGrid1->setFocus();
     StringGrid1->setCurrentCell(k + 1, 1);
     StringGrid1DrawCell();
-    // An editor that was open already keeps the keys only if it has the focus.
-    for (auto* editor : StringGrid1->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible())
+    focusNameEditor();
+}
+
+void TForm5::focusNameEditor()
+{
+    // The same current cell again opens no editor by itself (one closed by Return stays closed),
+    // and one opened while another window was active shows no caret until the keys come here.
+    if (!isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()))
+        return;
+    if (QLineEdit* editor = StringGrid1->openCurrentEditor()) {
+        editor->deselect();
+        editor->end(false);
+        editor->setFocus();
+    }
+}
+
+bool TForm5::event(QEvent* event)
+{
+    // Activated after the box of the game that showed it was closed, whichever way: the name
+    // cell takes the keys again.
+    if (event->type() == QEvent::WindowActivate && m_unsaved.pending()) {
+        const QModelIndex current = StringGrid1->currentIndex();
+        if (QWidget* editor = current.isValid() ? StringGrid1->indexWidget(current) : nullptr)
             editor->setFocus();
     }
+    return QWidget::event(event);
+}
+
+void TForm5::askForName()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    takeTopLevel();
+    if (isVisible())
+        raise();
+    show();
+    activateWindow();
+    StringGrid1->setFocus();
+    StringGrid1->setCurrentCell(resultColumn(m_unsaved.list()) + 1, 1);
+    StringGrid1DrawCell();
+    focusNameEditor();
+}
+
+void TForm5::dropUnsavedResult()
+{
+    // Read again as stored; what cannot be read leaves empty lists, as a failed load does, and
+    // the next showing reads the file anyway. Its failure was told when it happened.
+    QString error;
+    if (m_tableFile.isEmpty() || !scorefile::load(StringGrid1->grid(), m_tableFile, m_scrambleSeed, &error))
+        scorefile::clearLists(StringGrid1->grid());
+    m_unsaved.matchesFile();
+    setFormStyle(this, FormStyle::Normal);
+    hide();
+}
+
+bool TForm5::settleBeforeLeaving()
+{
+    if (!m_unsaved.pending())
+        return true;
+    askForName();
+    const Answer answer = m_services.dialogs.ask(*this, QString::fromLatin1(saveResultQuestion));
+    switch (wayOut(m_unsaved.pending(), answer)) {
+    case WayOut::Go:
+        return true;
+    case WayOut::DropAndGo:
+        dropUnsavedResult();
+        return true;
+    case WayOut::Stay:
+        break;
+    }
+    // The box gave the focus back to the window; the name cell takes it.
+    askForName();
+    return false;
 }
 
 void TForm5::resizeEvent(QResizeEvent* event)
