@@ -269,13 +269,21 @@ void TForm5::stayAbove(QWidget* game)
     below->winId();
     winId();
     m_shownBy = below;
-    if (windowHandle()->transientParent() == below->windowHandle())
+    // The window system keeps a dialog above the window it belongs to, whatever is raised or
+    // clicked; it reads that window only when the dialog is mapped.
+    Qt::WindowFlags flags = windowFlags();
+    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
+    if (dialog && windowHandle()->transientParent() == below->windowHandle())
         return;
-    // The window system reads the window below when the window is mapped.
     const bool shown = isVisible();
     m_remapping = true;
     if (shown)
         hide();
+    if (!dialog) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
+    }
     windowHandle()->setTransientParent(below->windowHandle());
     if (shown)
         show();
