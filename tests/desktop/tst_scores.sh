@@ -120,4 +120,39 @@ expect_window "multiple-choice window shown again" "Multiple Choice" window clic
     }
 }
 
+# ---- the name cell after the find game's box closed with the mouse ----
+# Two entries of one name: every click is a hit, and the page is passed without a miss.
+{
+    printf ',Paar,,\r\n'
+    printf '1,Flagge,Fotos\\Flaggen\\Finnland.png,\r\n'
+    printf '2,Flagge,Fotos\\Flaggen\\Estland.png,\r\n'
+    for n in $(seq 3 72); do printf '%d,,,\r\n' "$n"; done
+} >"$PROG/Dateien/Paar.ueb"
+start_program "$PROGRAM" "$PROG/Dateien/Paar.ueb"
+find_main_window
+# main window: "Lernspiele"; picture window: Image1 (16, 44) and Image2 (182, 44), 150 × 145
+LERNSPIELE="344 431" IMAGE1="91 116" IMAGE2="257 116"
+# score window: the name cell of the find game's newest result (column 4, row 1)
+FIND_NAME_CELL="150x22+488+102"
+expect_window "picture window shown by \"Lernspiele\"" "Wo ist er, sie, es?" window click $LERNSPIELE && {
+    PICTURES="$NEW"
+    sleep 0.5
+    click_in "$PICTURES" $IMAGE1
+    expect_window "\"Einmal rum, wähle eine beliebige Seite!\" on the page's last picture" "$TITLE" own click_in "$PICTURES" $IMAGE2 && {
+        BOX="$NEW"
+        # Its only button, at the right of the bottom row, clicked with the mouse.
+        eval "$(xdotool getwindowgeometry --shell "$BOX")"
+        expect_window "score window after the box" "Scores" window click_in "$BOX" $((WIDTH - 60)) $((HEIGHT - 25)) && {
+            SCORES="$NEW"
+            wait_until area_settled "$SCORES" "$FIND_NAME_CELL"
+            before="$LAST_SUM"
+            type_text "Ada"
+            if wait_until area_changed "$SCORES" "$FIND_NAME_CELL" "$before"; then ok "typing lands in the name cell"
+            else fail "typing did not reach the name cell: $(describe "$SCORES")"; fi
+            click_in "$SCORES" $SPEICHERN_UND_SCHLIESSEN
+            expect_on_top "main window on top after \"Speichern und schließen\"" "$MAIN"
+        }
+    }
+}
+
 finish
