@@ -104,8 +104,8 @@ expect_window "multiple-choice window shown again" "Multiple Choice" window clic
     play_rounds "$CHOICE"
     expect_window "the load's failure told" "$TITLE" own click_in "$CHOICE" $MC_SCORE_SPEICHERN && {
         keys Return
-        if wait_until bash -c "xdotool search --name '^Scores\$' >/dev/null"; then
-            SCORES="$(xdotool search --name '^Scores$' | head -1)"
+        if wait_until bash -c "xdotool search --all --onlyvisible --pid $APP_PID --name '^Scores\$' >/dev/null"; then
+            SCORES="$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Scores$' | head -1)"
             wait_until mapped_on_top_focused "$SCORES"
             type_text "Ada"
             expect_window "the save's failure told" "$TITLE" own click_in "$SCORES" $SPEICHERN_UND_SCHLIESSEN && keys Return
@@ -120,38 +120,53 @@ expect_window "multiple-choice window shown again" "Multiple Choice" window clic
     }
 }
 
-# ---- the name cell after the find game's box closed with the mouse ----
-# Two entries of one name: every click is a hit, and the page is passed without a miss.
+# ---- the name cell after the find game's box closed with the mouse, on two pages running ----
+# Passes the page (two clicks), closes the round's box with the mouse and types NAME into the
+# score window that comes.
+pass_page() { # PICTURES FIRST SECOND NAME
+    local box
+    click_in "$1" $2
+    expect_window "\"Einmal rum, wähle eine beliebige Seite!\" on the page's last picture" "$TITLE" own click_in "$1" $3 || return 1
+    box="$NEW"
+    # Its only button, at the right of the bottom row, clicked with the mouse.
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    click_in "$box" $((WIDTH - 60)) $((HEIGHT - 25))
+    if ! wait_until bash -c "xdotool search --all --onlyvisible --pid $APP_PID --name '^Scores\$' >/dev/null"; then fail "no score window after the box"; return 1; fi
+    SCORES="$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Scores$' | head -1)"
+    wait_until mapped_on_top_focused "$SCORES" || { fail "score window after the box: $(describe "$SCORES")"; return 1; }
+    wait_until area_settled "$SCORES" "$FIND_NAME_CELL"
+    local before="$LAST_SUM"
+    type_text "$4"
+    if wait_until area_changed "$SCORES" "$FIND_NAME_CELL" "$before"; then ok "typing \"$4\" lands in the name cell"
+    else fail "typing \"$4\" did not reach the name cell: $(describe "$SCORES")"; fi
+}
+# Two entries of one name on pages 1 and 2: every click is a hit, and a page is passed without a miss.
 {
     printf ',Paar,,\r\n'
     printf '1,Flagge,Fotos\\Flaggen\\Finnland.png,\r\n'
     printf '2,Flagge,Fotos\\Flaggen\\Estland.png,\r\n'
-    for n in $(seq 3 72); do printf '%d,,,\r\n' "$n"; done
+    for n in $(seq 3 24); do printf '%d,,,\r\n' "$n"; done
+    printf '25,Flagge,Fotos\\Flaggen\\Irland.png,\r\n'
+    printf '26,Flagge,Fotos\\Flaggen\\Finnland.png,\r\n'
+    for n in $(seq 27 72); do printf '%d,,,\r\n' "$n"; done
 } >"$PROG/Dateien/Paar.ueb"
 start_program "$PROGRAM" "$PROG/Dateien/Paar.ueb"
 find_main_window
-# main window: "Lernspiele"; picture window: Image1 (16, 44) and Image2 (182, 44), 150 × 145
-LERNSPIELE="344 431" IMAGE1="91 116" IMAGE2="257 116"
+# main window: "Lernspiele"; picture window: Image1 (16, 44) and Image2 (182, 44), 150 × 145, also
+# their strips above the score window, and "Seite 2" at 400, 8
+LERNSPIELE="344 431" IMAGE1="91 116" IMAGE2="257 116" IMAGE1_TOP="91 56" IMAGE2_TOP="257 56" SEITE_2="420 20"
 # score window: the name cell of the find game's newest result (column 4, row 1)
 FIND_NAME_CELL="150x22+488+102"
 expect_window "picture window shown by \"Lernspiele\"" "Wo ist er, sie, es?" window click $LERNSPIELE && {
     PICTURES="$NEW"
     sleep 0.5
-    click_in "$PICTURES" $IMAGE1
-    expect_window "\"Einmal rum, wähle eine beliebige Seite!\" on the page's last picture" "$TITLE" own click_in "$PICTURES" $IMAGE2 && {
-        BOX="$NEW"
-        # Its only button, at the right of the bottom row, clicked with the mouse.
-        eval "$(xdotool getwindowgeometry --shell "$BOX")"
-        expect_window "score window after the box" "Scores" window click_in "$BOX" $((WIDTH - 60)) $((HEIGHT - 25)) && {
-            SCORES="$NEW"
-            wait_until area_settled "$SCORES" "$FIND_NAME_CELL"
-            before="$LAST_SUM"
-            type_text "Ada"
-            if wait_until area_changed "$SCORES" "$FIND_NAME_CELL" "$before"; then ok "typing lands in the name cell"
-            else fail "typing did not reach the name cell: $(describe "$SCORES")"; fi
-            click_in "$SCORES" $SPEICHERN_UND_SCHLIESSEN
-            expect_on_top "main window on top after \"Speichern und schließen\"" "$MAIN"
-        }
+    pass_page "$PICTURES" "$IMAGE1" "$IMAGE2" "Ada" && {
+        keys Return # the editor closes; the next page's result asks for a name in the same cell
+        click_in "$PICTURES" $SEITE_2
+        sleep 0.5
+        pass_page "$PICTURES" "$IMAGE1_TOP" "$IMAGE2_TOP" "Bo"
+        click_in "$SCORES" $SPEICHERN_UND_SCHLIESSEN
+        expect_on_top "main window on top after \"Speichern und schließen\"" "$MAIN"
     }
 }
 
