@@ -9,6 +9,7 @@
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 #include "platform/practicewindow.h"
+#include "platform/results.h"
 #include "platform/stringgrid.h"
 
 #include <QAction>
@@ -505,6 +506,14 @@ void TForm1::closeEvent(QCloseEvent* event)
     // While this close asks, the window manager's close button must not close the window from
     // under its boxes.
     const CloseGuard guard(*this);
+    // A child's result not saved yet is shown and asked about first; "Ja" keeps the program open
+    // for the name to be typed and saved.
+    if (auto* scores = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")))) {
+        if (!scores->settleBeforeLeaving()) {
+            event->ignore();
+            return;
+        }
+    }
     // The question only offers to save: "Nein" ends without saving. A save that does not happen
     // (its dialog cancelled, or failed) and a box closed without an answer keep the work open.
     if (!changesSaved) {

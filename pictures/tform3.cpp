@@ -577,6 +577,8 @@ void TForm3::HintergrundMouseMove()
 
 void TForm3::Label6Click()
 {
+    if (!scoreWindowLetsGo())
+        return;
     stopPageLoad();
     dropMemoryGame();
     backToMainWindow();
@@ -584,6 +586,8 @@ void TForm3::Label6Click()
 
 void TForm3::Label7Click()
 {
+    if (!scoreWindowLetsGo())
+        return;
     // Nothing of the games runs while the main window asks about unsaved changes.
     const bool pairCheckPending = Timer1.isActive();
     const bool pageLoading = m_pageLoading;
@@ -605,7 +609,7 @@ void TForm3::Label7Click()
 void TForm3::closeEvent(QCloseEvent* event)
 {
     // During the pause after a found pair the window takes no input, closing included.
-    if (paused()) {
+    if (paused() || (isVisible() && !scoreWindowLetsGo())) {
         event->ignore();
         return;
     }

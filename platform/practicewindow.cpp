@@ -198,5 +198,11 @@ bool PracticeWindow::eventFilter(QObject* watched, QEvent* event)
 void PracticeWindow::enterResult(ScoreList list, const QString& text)
 {
     if (auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5"))))
-        sink->addResult(list, text);
+        sink->addResult(list, text, this);
+}
+
+bool PracticeWindow::scoreWindowLetsGo()
+{
+    auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")));
+    return !sink || sink->settleBeforeLeaving();
 }

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -167,6 +168,7 @@ private slots:
     void twoEntriesWithTheSameName();
     void gapsNameOnlyTheUsablePictures();
     void afterAnAllCorrectPass();
+    void nameCellTakesTheKeysAfterTheRoundBox();
     void aMissMakesNoScoreEntry();
     void namesShowAsPlainText();
 
@@ -484,6 +486,41 @@ void TestForm3::afterAnAllCorrectPass()
     w.clickPicture(w.pictureNamed(w.named()));
     w.clickPicture(w.pictureNamed(w.named()));
     QCOMPARE(w.score(3, 2), u"31.12.2026, S. 1 - alle richtig!"_s);
+}
+
+// Whichever window the round's box gave the focus back to, the score window shows the open
+// editor of the name cell, and the keys go there once it is active; also on the next page, after
+// Return had closed the editor of the same cell.
+void TestForm3::nameCellTakesTheKeysAfterTheRoundBox()
+{
+    Windows w;
+    w.entries(1, 2);
+    w.entries(25, 26);
+    w.launch();
+    QApplication::setActiveWindow(w.form3);
+    w.world.dialogs.whileInforming = [&] { QApplication::setActiveWindow(w.form3); };
+    for (const int page : {1, 2}) {
+        if (page == 2)
+            w.choosePage(2);
+        w.clickPicture(w.pictureNamed(w.named()));
+        w.clickPicture(w.pictureNamed(w.named()));
+        QCOMPARE(w.world.dialogs.informations.size(), page);
+        QVERIFY(w.form5->isVisible());
+        QCOMPARE(w.form5->windowHandle()->transientParent(), w.form3->windowHandle());
+        QApplication::setActiveWindow(w.form3); // the box's focus came back late
+        auto* editor = qobject_cast<QLineEdit*>(w.form5->focusWidget());
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QString());
+        QApplication::setActiveWindow(w.form5); // the score window is activated
+        QVERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, page == 1 ? u"Ida"_s : u"Ole"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(w.score(4, 1), u"Ole"_s);
+    QCOMPARE(w.score(4, 2), u"Ida"_s);
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 2 - alle richtig!"_s);
 }
 
 void TestForm3::aMissMakesNoScoreEntry()
