@@ -10,6 +10,7 @@
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 #include "platform/practicewindow.h"
+#include "platform/results.h"
 #include "platform/stringgrid.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -521,19 +523,43 @@ void TForm1::MenuItem2Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The close question only offers to save; cancelling the save dialog still ends the program.
-    // A save that was chosen but failed keeps the window open, or the work would be lost.
+    // While this close asks, the window manager's close button must not close the window from
+    // under its boxes.
+    const CloseGuard guard(*this);
+    // A child's result not saved yet is shown and asked about first; "Ja" keeps the program open
+    // for the name to be typed and saved.
+    if (auto* scores = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")))) {
+        if (!scores->settleBeforeLeaving()) {
+            event->ignore();
+            return;
+        }
+    }
+    // The question only offers to save: "Nein" ends without saving. A save that does not happen
+    // (its dialog cancelled, or failed) and a box closed without an answer keep the work open.
     if (!changesSaved) {
-        if (m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?"))) {
-            if (saveExercise() == SaveResult::Failed) {
-                event->ignore();
-                return;
-            }
+        const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+        if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved)) {
+            event->ignore();
+            return;
         }
     }
     changesSaved = true;
     event->accept();
     emit closed();
+}
+
+TForm1::CloseGuard::CloseGuard(TForm1& form) : window(form.windowHandle()), form(form)
+{
+    ++form.m_closesRunning;
+    if (window)
+        window->installEventFilter(&form);
+}
+
+TForm1::CloseGuard::~CloseGuard()
+{
+    --form.m_closesRunning;
+    if (window)
+        window->removeEventFilter(&form);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -641,6 +667,12 @@ void TForm1::tellStartMessages()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A close of the window itself while its close runs: Qt would take the running close for
+    // this one and take the window off the screen, leaving its box alone there.
+    if (event->type() == QEvent::Close && m_closesRunning > 0 && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::Expose && !m_startMessages.isEmpty() && watched == windowHandle() &&
         windowHandle()->isExposed()) {
         QTimer::singleShot(0, this, &TForm1::tellStartMessages);
@@ -728,10 +760,12 @@ void TForm1::Button3Click()
     const QString file = m_services.dialogs.openFile(*this, o);
     if (!file.isEmpty()) {
         // The load replaces the whole table: unsaved work is offered for saving first, and a save
-        // that does not happen keeps the table as it is.
-        if (!changesSaved && m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?")) &&
-            saveExercise() != SaveResult::Saved)
-            return;
+        // that does not happen, or a box closed without an answer, keeps the table as it is.
+        if (!changesSaved) {
+            const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+            if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved))
+                return;
+        }
         QString error;
         if (!m_exercise->load(file, Exercise::Shape::FourColumns, &error)) {
             m_services.dialogs.errorReport(*this, error);

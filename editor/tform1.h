@@ -5,6 +5,7 @@
 #include "exercise/settings.h"
 #include "platform/services.h"
 
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QWindow;
 
 class TForm1 : public QWidget
 {
@@ -197,6 +199,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Holds off the window manager's close of this window while closeEvent runs its boxes.
+    struct CloseGuard
+    {
+        explicit CloseGuard(TForm1& form);
+        ~CloseGuard();
+        QPointer<QWindow> window;
+        TForm1& form;
+    };
+    int m_closesRunning = 0;
+
     void buildControls();
     // A failure known only later (a sound, an opened program), shown as a box of this window.
     FailureReport reportHere();

@@ -1,6 +1,7 @@
 // The name board.
 #include "tform2.h"
 
+#include "exercise/shownname.h"
 #include "namelearning/boardgrid.h"
 #include "namelearning/boardshuffle.h"
 #include "platform/artwork.h"
@@ -353,7 +354,7 @@ void TForm2::Timer1Timer()
         Timer1.setInterval(kLongWait);
     if (ClickPanel* p = panel(currentEntry))
         p->setColour(revealedColour);
-    Textanzeiger->setText(m_exercise.name(currentEntry));
+    Textanzeiger->setText(shownName(m_exercise.name(currentEntry)));
     playRevealSound(currentEntry);
     if (boardshuffle::countReveal(revealCount) && CheckBox1->isChecked())
         Button3->click();
@@ -368,10 +369,11 @@ void TForm2::playRevealSound(int entry)
     if (m_failedSounds.contains(local))
         return;
     QPointer<TForm2> self(this);
-    playStoredSound(m_services, *this, m_exercise.folders().data(), stored, [self, local](const QString& reason) {
-        if (self)
-            self->reportSoundOnce(local, reason);
-    });
+    playSoundOfEntry(m_services, *this, m_exercise.folders().data(), stored, m_exercise.name(entry), entry,
+                     [self, local](const QString& reason) {
+                         if (self)
+                             self->reportSoundOnce(local, reason);
+                     });
 }
 
 void TForm2::reportSoundOnce(const QString& localPath, const QString& reason)

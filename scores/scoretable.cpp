@@ -36,6 +36,7 @@ void ScoreTable::enterResult(ScoreList list, const QString& text)
     m_cells.setCell(result, 1, text);
     m_cells.setCell(name, 1, QString());
     m_unsavedResult = true;
+    m_lastList = list;
 }
 
 void ScoreTable::addResult(ScoreList list, const QString& text)

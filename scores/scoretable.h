@@ -63,6 +63,8 @@ public:
 
     // A result was entered since the table was last loaded or saved.
     bool hasUnsavedResult() const { return m_unsavedResult; }
+    // The list of the newest result entered; its name cell is where the name goes.
+    ScoreList lastList() const { return m_lastList; }
     // The table as its file holds it (empty lists when there is none), read again.
     ScoreFileOutcome dropUnsavedResults();
 
@@ -78,4 +80,5 @@ private:
     quint32 m_seed;
     QString m_file;
     bool m_unsavedResult = false;
+    ScoreList m_lastList = ScoreList::MultipleChoice;
 };

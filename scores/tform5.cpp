@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
+#include "platform/keptwindow.h"
 #include "platform/picturebox.h"
 #include "platform/stringgrid.h"
 #include "scores/scorefile.h"
@@ -17,10 +18,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
 constexpr int kRowHeight = 22;
+constexpr QSize kClientSize(977, 516);
 
 } // namespace
 
@@ -29,8 +32,15 @@ TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise
     : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise), m_scrambleSeed(settings.scrambleSeed)
 {
     setObjectName(QStringLiteral("Form5"));
-    // Minimize and maximize but no close button: "Speichern und schließen" is the way out.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    // No close button: "Speichern und schließen" is the way out. No minimise or maximise either:
+    // the window stays centred over the main window at its size, never hidden with a result in it.
+    setWindowFlags(keptWindowFlags(false));
+    keepWindowInPlace(
+        this, [] { return Qt::WindowStates(); },
+        [this] {
+            resize(kClientSize);
+            centreOverMainWindow();
+        });
     buildControls();
     FormCreate();
 }
@@ -38,7 +48,7 @@ TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise
 void TForm5::buildControls()
 {
     setWindowTitle(QStringLiteral("Scores"));
-    resize(977, 516);
+    resize(kClientSize);
 
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -105,7 +115,7 @@ void TForm5::setVisible(bool visible)
 {
     // Showing runs when the window becomes visible, not when a shown window is shown again
     // or only re-shown for a new stay-on-top level.
-    if (visible && !isVisible() && !formStyleRestyling())
+    if (visible && !isVisible() && !formStyleRestyling() && !m_remapping)
         FormShow();
     QWidget::setVisible(visible);
 }
@@ -186,8 +196,10 @@ void TForm5::Button1Click()
 void TForm5::closeEvent(QCloseEvent* event)
 {
     // A keyboard shortcut or the window manager closes like "Speichern und schließen"; a
-    // failed save keeps the window open.
-    if (!isVisible()) {
+    // failed save keeps the window open. Once the main window has closed the program ends: it
+    // asked about an unsaved result first, and a save that failed must not hold the program.
+    const QWidget* main = mainWindow();
+    if (!isVisible() || (main && !main->isVisible())) {
         event->accept();
         return;
     }
@@ -200,7 +212,36 @@ void TForm5::StringGrid1DrawCell()
     StringGrid1->setEditing(scorelist::isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
 }
 
-void TForm5::addResult(ScoreList list, const QString& text)
+void TForm5::stayAbove(QWidget* game)
+{
+    QWidget* below = game ? game->window() : nullptr;
+    if (!below || below == this)
+        return;
+    below->winId();
+    winId();
+    m_shownBy = below;
+    // The window system keeps a dialog above the window it belongs to, whatever is raised or
+    // clicked; it reads that window only when the dialog is mapped.
+    Qt::WindowFlags flags = windowFlags();
+    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
+    if (dialog && windowHandle()->transientParent() == below->windowHandle())
+        return;
+    const bool shown = isVisible();
+    m_remapping = true;
+    if (shown)
+        hide();
+    if (!dialog) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
+    }
+    windowHandle()->setTransientParent(below->windowHandle());
+    if (shown)
+        show();
+    m_remapping = false;
+}
+
+void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy)
 {
     // Before showing, so that the titles of a loaded file take their place.
     m_table->takeGameTitles(list);
@@ -212,6 +253,7 @@ void TForm5::addResult(ScoreList list, const QString& text)
         takeTopLevel();
         raise();
     }
+    stayAbove(shownBy);
     show();
     activateWindow();
 
@@ -220,11 +262,76 @@ void TForm5::addResult(ScoreList list, const QString& text)
     StringGrid1->setFocus();
     StringGrid1->setCurrentCell(scorelist::nameColumn(list), 1);
     StringGrid1DrawCell();
-    // An editor that was open already keeps the keys only if it has the focus.
-    for (auto* editor : StringGrid1->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible())
+    focusNameEditor();
+}
+
+void TForm5::focusNameEditor()
+{
+    // The same current cell again opens no editor by itself (one closed by Return stays closed),
+    // and one opened while another window was active shows no caret until the keys come here.
+    if (!scorelist::isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()))
+        return;
+    if (QLineEdit* editor = StringGrid1->openCurrentEditor()) {
+        editor->deselect();
+        editor->end(false);
+        editor->setFocus();
+    }
+}
+
+bool TForm5::event(QEvent* event)
+{
+    // Activated after the box of the game that showed it was closed, whichever way: the name
+    // cell takes the keys again.
+    if (event->type() == QEvent::WindowActivate && m_table->hasUnsavedResult()) {
+        const QModelIndex current = StringGrid1->currentIndex();
+        if (QWidget* editor = current.isValid() ? StringGrid1->indexWidget(current) : nullptr)
             editor->setFocus();
     }
+    return QWidget::event(event);
+}
+
+void TForm5::askForName()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    takeTopLevel();
+    if (isVisible())
+        raise();
+    show();
+    activateWindow();
+    StringGrid1->setFocus();
+    StringGrid1->setCurrentCell(scorelist::nameColumn(m_table->lastList()), 1);
+    StringGrid1DrawCell();
+    focusNameEditor();
+}
+
+void TForm5::dropUnsavedResult()
+{
+    // Read again as stored; what cannot be read leaves empty lists, as a failed load does, and
+    // the next showing reads the file anyway. Its failure was told when it happened.
+    m_table->dropUnsavedResults();
+    setFormStyle(this, FormStyle::Normal);
+    hide();
+}
+
+bool TForm5::settleBeforeLeaving()
+{
+    if (!m_table->hasUnsavedResult())
+        return true;
+    askForName();
+    const Answer answer = m_services.dialogs.ask(*this, QString::fromLatin1(saveResultQuestion));
+    switch (wayOut(m_table->hasUnsavedResult(), answer)) {
+    case WayOut::Go:
+        return true;
+    case WayOut::DropAndGo:
+        dropUnsavedResult();
+        return true;
+    case WayOut::Stay:
+        break;
+    }
+    // The box gave the focus back to the window; the name cell takes it.
+    askForName();
+    return false;
 }
 
 void TForm5::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,9 @@
 #include "platform/results.h"
 #include "platform/services.h"
 #include "scores/scoretable.h"
+#include "scores/unsavedresult.h"
+
+#include <QPointer>
 
 #include <QWidget>
 
@@ -30,8 +33,10 @@ public:
     // What a game does with a result: shows this window (loading the table if it was hidden),
     // moves its list down one place, enters the result in place 1 and puts the cursor into the
     // empty name cell beside it. A multiple-choice result first writes the game's titles, which
-    // a loaded file's own titles replace.
-    void addResult(ScoreList list, const QString& text) override;
+    // a loaded file's own titles replace. The window stays above `shownBy`.
+    void addResult(ScoreList list, const QString& text, QWidget* shownBy = nullptr) override;
+    bool settleBeforeLeaving() override;
+    bool holdsUnsavedResult() const { return m_table->hasUnsavedResult(); }
 
     PictureBox* Image1;
     StringGrid* StringGrid1;
@@ -49,6 +54,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -62,6 +68,13 @@ private:
     bool saveAndClose();
     void takeTopLevel();
     void centreOverMainWindow();
+    // Kept above the game window that showed it: a click on that window does not bury it.
+    void stayAbove(QWidget* game);
+    // In front, with the editor of the newest result's name cell open and the caret in it.
+    void askForName();
+    void focusNameEditor();
+    // The unsaved result goes: the table as its file holds it, the window hidden.
+    void dropUnsavedResult();
 
     Services& m_services;
     FormRegistry& m_forms;
@@ -69,4 +82,6 @@ private:
     // Read once at creation: a seed edited during the run must not save a table loaded with another.
     quint32 m_scrambleSeed = 0;
     std::unique_ptr<ScoreTable> m_table;
+    QPointer<QWidget> m_shownBy;
+    bool m_remapping = false; // hidden and shown again for a new window below: no new showing
 };

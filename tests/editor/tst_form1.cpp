@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,6 +257,8 @@ private slots:
     // Closing.
     void closeQuestion_data();
     void closeQuestion();
+    void closeOfTheWindowWhileItAsks_data();
+    void closeOfTheWindowWhileItAsks();
 };
 
 void TestForm1::initTestCase()
@@ -1320,23 +1323,25 @@ void TestForm1::load()
 void TestForm1::loadAsksAboutUnsavedChanges_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog, "folder" fails the save
     QTest::addColumn<bool>("loaded");
     const QString save = u"Dateien/Eigene.ueb"_s;
-    QTest::newRow("no changes: no question") << false << QList<bool>{} << QString() << true;
-    QTest::newRow("No: loads, nothing saved") << true << QList<bool>{false} << QString() << true;
-    QTest::newRow("Yes: saves, then loads") << true << QList<bool>{true} << save << true;
-    QTest::newRow("Yes, save cancelled: nothing loaded") << true << QList<bool>{true} << QString() << false;
-    QTest::newRow("Yes, save fails: nothing loaded") << true << QList<bool>{true} << u"folder"_s << false;
-    QTest::newRow("Yes, save outside Dateien: nothing loaded") << true << QList<bool>{true} << u"outside"_s << false;
+    const Answer yes = Answer::Yes;
+    QTest::newRow("no changes: no question") << false << QList<Answer>{} << QString() << true;
+    QTest::newRow("No: loads, nothing saved") << true << QList<Answer>{Answer::No} << QString() << true;
+    QTest::newRow("Yes: saves, then loads") << true << QList<Answer>{yes} << save << true;
+    QTest::newRow("Yes, save cancelled: nothing loaded") << true << QList<Answer>{yes} << QString() << false;
+    QTest::newRow("Yes, save fails: nothing loaded") << true << QList<Answer>{yes} << u"folder"_s << false;
+    QTest::newRow("Yes, save outside Dateien: nothing loaded") << true << QList<Answer>{yes} << u"outside"_s << false;
+    QTest::newRow("box closed: nothing loaded") << true << QList<Answer>{Answer::Cancelled} << QString() << false;
 }
 
 // Loading replaces the whole table; work not saved yet is offered for saving first.
 void TestForm1::loadAsksAboutUnsavedChanges()
 {
     QFETCH(bool, changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(QString, saveTo);
     QFETCH(bool, loaded);
     Editor ed;
@@ -1347,8 +1352,8 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     if (changed)
         enterName(f, u"Eiche"_s);
     QVERIFY(click(f.BitBtn2));
-    for (bool a : answers)
-        ed.world.dialogs.answers.enqueue(a);
+    for (Answer a : answers)
+        ed.world.dialogs.askAnswers.enqueue(a);
     ed.world.dialogs.files.enqueue(ed.file(u"Dateien\\V.ueb"_s));
     QTemporaryDir outside;
     if (saveTo == u"folder"_s) {
@@ -1364,7 +1369,8 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     QCOMPARE(ed.world.dialogs.questions, changed ? QStringList{u"Änderungen speichern?"_s} : QStringList{});
     // The question comes after the file is chosen, and a save runs its own dialog.
     const QStringList kinds = ed.world.dialogs.fileDialogKinds;
-    QCOMPARE(kinds, answers.value(0) ? (QStringList{u"open"_s, u"save"_s}) : QStringList{u"open"_s});
+    QCOMPARE(kinds, answers.value(0, Answer::No) == Answer::Yes ? (QStringList{u"open"_s, u"save"_s})
+                                                                : QStringList{u"open"_s});
     if (!saveTo.isEmpty() && saveTo != u"folder"_s && saveTo != u"outside"_s)
         QCOMPARE(readBack(ed.world.path(saveTo))->cell(1, 1), u"Eiche"_s);
     QVERIFY(QDir(outside.path()).isEmpty());
@@ -1426,23 +1432,36 @@ void TestForm1::loadUnreadable()
 void TestForm1::closeQuestion_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("answer"); // "Ja", "Nein", "zu" for a box closed by its title bar
     QTest::addColumn<QString>("chosen"); // "" cancels the save dialog, "folder" fails the save
     QTest::addColumn<bool>("viaMenu");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("written");
-    QTest::newRow("no changes: no question") << false << QList<bool>{} << QString() << false << true << false;
-    QTest::newRow("No: closes unsaved") << true << QList<bool>{false} << QString() << false << true << false;
-    QTest::newRow("No from the picture menu") << true << QList<bool>{false} << QString() << true << true << false;
-    QTest::newRow("Yes: saved and closed") << true << QList<bool>{true} << u"Dateien/V.ueb"_s << false << true << true;
-    QTest::newRow("Yes, dialog cancelled: closes") << true << QList<bool>{true} << QString() << false << true << false;
-    QTest::newRow("Yes, save fails: stays open") << true << QList<bool>{true} << u"folder"_s << false << false << false;
+    QTest::newRow("no changes: no question") << false << QString() << QString() << false << true << false;
+    QTest::newRow("No: closes unsaved") << true << u"Nein"_s << QString() << false << true << false;
+    QTest::newRow("No from the picture menu") << true << u"Nein"_s << QString() << true << true << false;
+    QTest::newRow("Yes: saved and closed") << true << u"Ja"_s << u"Dateien/V.ueb"_s << false << true << true;
+    QTest::newRow("Yes, dialog cancelled: stays open, nothing lost")
+        << true << u"Ja"_s << QString() << false << false << false;
+    QTest::newRow("Yes, save fails: stays open") << true << u"Ja"_s << u"folder"_s << false << false << false;
+    QTest::newRow("box closed without an answer: stays open")
+        << true << u"zu"_s << QString() << false << false << false;
+    QTest::newRow("box closed, from the picture menu") << true << u"zu"_s << QString() << true << false << false;
 }
+
+namespace {
+
+Answer answerNamed(const QString& name)
+{
+    return name == u"Ja"_s ? Answer::Yes : name == u"Nein"_s ? Answer::No : Answer::Cancelled;
+}
+
+} // namespace
 
 void TestForm1::closeQuestion()
 {
     QFETCH(bool, changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QString, answer);
     QFETCH(QString, chosen);
     QFETCH(bool, viaMenu);
     QFETCH(bool, closes);
@@ -1453,8 +1472,8 @@ void TestForm1::closeQuestion()
     typeText(f.Edit3, u"V"_s);
     if (changed)
         enterName(f, u"Amsel"_s);
-    for (bool a : answers)
-        ed.world.dialogs.answers.enqueue(a);
+    if (!answer.isEmpty())
+        ed.world.dialogs.askAnswers.enqueue(answerNamed(answer));
     if (chosen == u"folder"_s) {
         const QString dir = ed.world.path(u"Dateien/Ordner.ueb"_s);
         QVERIFY(QDir().mkpath(dir));
@@ -1470,6 +1489,7 @@ void TestForm1::closeQuestion()
         QVERIFY(click(f.Button1));
 
     QCOMPARE(ed.world.dialogs.questions, changed ? QStringList{u"Änderungen speichern?"_s} : QStringList{});
+    QCOMPARE(ed.world.dialogs.fileDialogKinds, answer == u"Ja"_s ? QStringList{u"save"_s} : QStringList{});
     QCOMPARE(closedSpy.size(), closes ? 1 : 0);
     QCOMPARE(f.isVisible(), !closes);
     QCOMPARE(QFileInfo::exists(ed.world.path(u"Dateien/V.ueb"_s)), written);
@@ -1477,12 +1497,58 @@ void TestForm1::closeQuestion()
         QCOMPARE(readBack(ed.world.path(u"Dateien/V.ueb"_s))->cell(1, 1), u"Amsel"_s);
     QCOMPARE(f.changesSaved, closes);
     if (!closes) {
-        QCOMPARE(ed.world.dialogs.errors.size(), 1);
+        // The work is as it was, still to be saved.
+        QCOMPARE(ed.cell(1, 1), u"Amsel"_s);
+        QCOMPARE(f.Edit1->text(), u"Amsel"_s);
+        QCOMPARE(ed.world.dialogs.errors.size(), chosen == u"folder"_s ? 1 : 0);
         // Asked again on the next try; No then ends the program.
-        ed.world.dialogs.answers.enqueue(false);
+        ed.world.dialogs.askAnswers.enqueue(Answer::No);
         QVERIFY(click(f.Button1));
         QCOMPARE(ed.world.dialogs.questions.size(), 2);
         QCOMPARE(closedSpy.size(), 1);
+        QVERIFY(!f.isVisible());
+    }
+}
+
+// The title bar's close button of the main window while its own close is asking: the window
+// stays on the screen with its box, and the answer decides alone.
+void TestForm1::closeOfTheWindowWhileItAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("box closed: stays") << u"zu"_s << false;
+    QTest::newRow("Nein: closes once") << u"Nein"_s << true;
+}
+
+void TestForm1::closeOfTheWindowWhileItAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    Editor ed;
+    QVERIFY(ed.createAndShow());
+    TForm1& f = *ed.form;
+    enterName(f, u"Amsel"_s);
+    ed.world.dialogs.askAnswers.enqueue(answerNamed(answer));
+    bool acceptedWhileAsking = true;
+    bool shownWhileAsking = false;
+    ed.world.dialogs.whileAsking = [&] {
+        QCloseEvent byTheTitleBar;
+        QCoreApplication::sendEvent(f.windowHandle(), &byTheTitleBar);
+        acceptedWhileAsking = byTheTitleBar.isAccepted();
+        shownWhileAsking = f.isVisible() && f.windowHandle() && f.windowHandle()->handle();
+    };
+    QSignalSpy closedSpy(ed.form.get(), &TForm1::closed);
+    QVERIFY(click(f.Button1));
+    QVERIFY(shownWhileAsking);
+    QVERIFY(!acceptedWhileAsking);
+    QCOMPARE(ed.world.dialogs.questions.size(), 1);
+    QCOMPARE(closedSpy.size(), closes ? 1 : 0);
+    QCOMPARE(f.isVisible(), !closes);
+    if (!closes) {
+        QVERIFY(f.windowHandle() && f.windowHandle()->handle()); // still a window on the screen
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(ed.cell(1, 1), u"Amsel"_s);
+        QVERIFY(!f.changesSaved);
     }
 }
 
