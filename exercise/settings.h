@@ -1,15 +1,30 @@
 // The program's few settings, kept in the optional file Namfindel.ini in the program folder and
 // read once at start. A missing file or key, or a value that cannot be used, means the default.
+// The practice options are also written back, from the settings window.
 #pragma once
 
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
 
+// When the name board shows a hovered entry's name.
+enum class NameReveal { AfterTwoSeconds, AfterThreeSeconds, OnClick };
+
+// How the games help a child who cannot read yet. The defaults are the games as they always were.
+struct PracticeOptions
+{
+    bool speakNames = false; // the named entry's sound plays with each new name
+    bool feedback = false;   // a green or red frame and a sound after each choice
+    NameReveal nameReveal = NameReveal::AfterThreeSeconds;
+    bool waitForSound = false; // the board's next wait starts only once the entry's sound is over
+    bool operator==(const PracticeOptions&) const = default;
+};
+
 struct AppSettings
 {
     QString homePage;     // web address, file URL or local path opened by "Homepage"
     quint32 scrambleSeed; // seed of the score file scrambler
+    PracticeOptions practice = {};
 };
 
 namespace settings {
@@ -17,12 +32,28 @@ inline const QString fileName = QStringLiteral("Namfindel.ini");
 inline const QString homePageKey = QStringLiteral("Homepage");
 inline const QString scrambleSeedKey = QStringLiteral("ScoreSeed");
 inline constexpr quint32 defaultScrambleSeed = 8101964u;
+inline const QString speakNamesKey = QStringLiteral("NamenVorsprechen");
+inline const QString feedbackKey = QStringLiteral("Rueckmeldung");
+inline const QString nameRevealKey = QStringLiteral("NameZeigen");
+inline const QString waitForSoundKey = QStringLiteral("TonAbwarten");
 // The manual installed beside the program, so the button works without a network.
 inline const QString manualFileName = QStringLiteral("Anleitung.html");
 
 // The defaults, for a program in `programFolder` (with its trailing separator).
 AppSettings defaults(const QString& programFolder);
 AppSettings load(const QString& programFolder);
+
+// Writes the practice options into the settings file in `programFolder`, replacing it atomically.
+// Every other line stays as it was, byte for byte; a key already there keeps its place. False with
+// a German reason when the file cannot be read or written; the file is then unchanged.
+bool savePractice(const QString& programFolder, const PracticeOptions& options, QString* error);
+
+// The text a value is stored as ("ja", "nein", "2", "3", "Klick") and back; an unknown text gives
+// `fallback`.
+QString storedText(bool on);
+QString storedText(NameReveal reveal);
+bool flagFromText(const QString& text, bool fallback);
+NameReveal revealFromText(const QString& text, NameReveal fallback);
 
 // The address to open for a home page setting: a URL with a scheme as it is, an absolute local
 // path as a file URL, "www." + host as an https address, any other relative path as a file below
