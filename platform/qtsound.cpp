@@ -86,12 +86,22 @@ bool QtSound::mediaPlayerAvailable()
 QtSound::QtSound() = default;
 QtSound::~QtSound() = default;
 
+void QtSound::over()
+{
+    SoundOver report = std::exchange(m_onOver, nullptr);
+    QObject* context = m_overContext.data();
+    m_overContext.clear();
+    if (report && context)
+        QMetaObject::invokeMethod(context, std::move(report), Qt::QueuedConnection);
+}
+
 void QtSound::fail(const QString& reason)
 {
     FailureReport report = std::exchange(m_onFailure, nullptr);
     QObject* context = m_context.data();
     m_wanted.clear();
     m_context.clear();
+    over();
     // Later, from the event loop: the player may be inside its own call, and the report opens
     // a box. Qt drops the call when the context is gone by then.
     if (report && context)
@@ -110,20 +120,22 @@ void QtSound::failForTheMachine(const QString& reason)
     fail(reason);
 }
 
-void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure)
+void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure, SoundOver onOver)
 {
     // Waves go through the media player as well. Qt 6.4's sound effect waits for its loading
     // thread when a sound is replaced while it still loads, and that thread can wait for ever on a
     // file it cannot decode: a second press on the play button would freeze the program.
-    playMedia(localPath, context, std::move(onFailure));
+    playMedia(localPath, context, std::move(onFailure), std::move(onOver));
 }
 
-void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure)
+void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure, SoundOver onOver)
 {
     stop();
     m_wanted = QUrl::fromLocalFile(localPath);
     m_context = &context;
     m_onFailure = std::move(onFailure);
+    m_onOver = std::move(onOver);
+    m_overContext = &context;
     // A pipe or device under the name would block the reader; a missing file has nothing to play.
     if (!programfolder::isRegularFile(localPath)) {
         fail(notPlayableFile(localPath));
@@ -171,6 +183,8 @@ void QtSound::makePlayer()
                      [this, failsWanted](QMediaPlayer::MediaStatus status) {
                          if (status == QMediaPlayer::InvalidMedia && failsWanted())
                              fail(damaged());
+                         else if (status == QMediaPlayer::EndOfMedia && failsWanted())
+                             over();
                      });
 }
 
@@ -180,6 +194,7 @@ void QtSound::stop()
     m_wanted.clear();
     m_onFailure = nullptr;
     m_context.clear();
+    over();
     if (m_player)
         m_player->stop();
 }

@@ -25,13 +25,17 @@ public:
 
     QtSound();
     ~QtSound() override;
-    void playWave(const QString& localPath, QObject& context, FailureReport onFailure) override;
-    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) override;
+    void playWave(const QString& localPath, QObject& context, FailureReport onFailure,
+                  SoundOver onOver = nullptr) override;
+    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure,
+                   SoundOver onOver = nullptr) override;
     void stop() override;
 
 private:
     void makePlayer();
     void fail(const QString& reason);
+    // The sound asked for is over: its end report goes out, once.
+    void over();
     // A failure of the machine, not of the file: told once per run.
     void failForTheMachine(const QString& reason);
 
@@ -42,5 +46,7 @@ private:
     QUrl m_wanted;
     QPointer<QObject> m_context;
     FailureReport m_onFailure;
+    SoundOver m_onOver;
+    QPointer<QObject> m_overContext;
     bool m_toldMachineCannotPlay = false;
 };

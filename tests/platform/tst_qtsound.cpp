@@ -46,6 +46,8 @@ private slots:
     void unplayableSoundIsReported();
     void plainWaveWithoutOutput();
     void reportNeedsItsWindow();
+    void endIsReportedOnce_data();
+    void endIsReportedOnce();
     void playlistIsRefused_data();
     void playlistIsRefused();
     void encodedSoundReachesThePlayer_data();
@@ -170,6 +172,46 @@ void TestQtSound::reportNeedsItsWindow()
     window.reset();
     QCoreApplication::processEvents();
     QVERIFY(reports.isEmpty());
+}
+
+void TestQtSound::endIsReportedOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("how"); // what ends it
+    QTest::newRow("missing file") << u"fehlt.wav"_s << u"fails"_s;
+    QTest::newRow("damaged file") << u"kaputt.wav"_s << u"fails"_s;
+    QTest::newRow("stopped") << u"ton.wav"_s << u"stop"_s;
+    QTest::newRow("replaced") << u"ton.wav"_s << u"replaced"_s;
+    QTest::newRow("window gone") << u"ton.wav"_s << u"gone"_s;
+}
+
+// Whoever waits for a sound to end hears of it once, however it ends, and not after its window went.
+void TestQtSound::endIsReportedOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    QVERIFY(writeFile(m_dir.filePath(u"ton.wav"_s), wave(1, QByteArray(16000, '\0'))));
+    QVERIFY(writeFile(m_dir.filePath(u"kaputt.wav"_s), "kein Ton"));
+    QtSound sound;
+    auto window = std::make_unique<QObject>();
+    int overs = 0;
+    sound.playWave(m_dir.filePath(name), *window, nullptr, [&overs] { ++overs; });
+    QCOMPARE(overs, 0); // from the event loop, not inside the call
+    if (how == u"stop")
+        sound.stop();
+    else if (how == u"replaced")
+        sound.playMedia(m_dir.filePath(u"fehlt.mp3"_s), *window, nullptr);
+    else if (how == u"gone")
+        window.reset();
+    if (how == u"gone") {
+        QTest::qWait(300);
+        QCOMPARE(overs, 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(overs, 1, 5000);
+    sound.stop();
+    QTest::qWait(200);
+    QCOMPARE(overs, 1);
 }
 
 namespace {
