@@ -15,6 +15,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPluginLoader>
+#include <QSoundEffect>
 
 #include <utility>
 
@@ -168,6 +169,29 @@ void QtSound::playMedia(const QString& localPath, QObject& context, FailureRepor
     m_player->play();
 }
 
+void QtSound::playOwn(const QString& resource, QObject& context, SoundOver onOver)
+{
+    stop();
+    m_onOver = std::move(onOver);
+    m_overContext = &context;
+    // Without a sound output there is nothing to hear, and nothing to tell a child about.
+    if (!mediaPlayerAvailable() || QMediaDevices::defaultAudioOutput().isNull()) {
+        over();
+        return;
+    }
+    if (!m_effect) {
+        m_effect = std::make_unique<QSoundEffect>();
+        QObject::connect(m_effect.get(), &QSoundEffect::playingChanged, m_effect.get(), [this] {
+            if (!m_effect->isPlaying())
+                over();
+        });
+    }
+    const QUrl source(QStringLiteral("qrc") + resource);
+    if (m_effect->source() != source)
+        m_effect->setSource(source);
+    m_effect->play();
+}
+
 void QtSound::makePlayer()
 {
     m_output = std::make_unique<QAudioOutput>();
@@ -197,4 +221,6 @@ void QtSound::stop()
     over();
     if (m_player)
         m_player->stop();
+    if (m_effect)
+        m_effect->stop();
 }

@@ -11,6 +11,7 @@
 
 class QAudioOutput;
 class QMediaPlayer;
+class QSoundEffect;
 
 class QtSound : public Sound
 {
@@ -29,6 +30,7 @@ public:
                   SoundOver onOver = nullptr) override;
     void playMedia(const QString& localPath, QObject& context, FailureReport onFailure,
                    SoundOver onOver = nullptr) override;
+    void playOwn(const QString& resource, QObject& context, SoundOver onOver = nullptr) override;
     void stop() override;
 
 private:
@@ -42,6 +44,8 @@ private:
     // Made on first use: audio set-up costs start time.
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
+    // The program's own sounds: short, in memory, started without the player's latency.
+    std::unique_ptr<QSoundEffect> m_effect;
     // The sound asked for and not yet stopped, and where its failure goes.
     QUrl m_wanted;
     QPointer<QObject> m_context;

@@ -72,6 +72,9 @@ public:
     // Any other sound that the program can play in-process (mp3, ogg, compressed waves).
     virtual void playMedia(const QString& localPath, QObject& context, FailureReport onFailure,
                            SoundOver onOver = nullptr) = 0;
+    // One of the program's own short sounds from its resources (":/sounds/..."), known to play:
+    // nothing is reported but its end.
+    virtual void playOwn(const QString& resource, QObject& context, SoundOver onOver = nullptr) = 0;
     virtual void stop() = 0;
 };
 

@@ -122,6 +122,12 @@ public:
         media << localPath;
         start(localPath, context, std::move(onFailure), std::move(onOver));
     }
+    QStringList own; // the program's own sounds
+    void playOwn(const QString& resource, QObject& context, SoundOver onOver = nullptr) override
+    {
+        own << resource;
+        start(resource, context, nullptr, std::move(onOver));
+    }
     void stop() override
     {
         ++stops;
