@@ -7,6 +7,7 @@
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
+#include "platform/sound/qtsound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

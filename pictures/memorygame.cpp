@@ -3,7 +3,7 @@
 
 #include "exercise/exercise.h"
 #include "exercise/ordershuffle.h"
-#include "platform/services.h"
+#include "exercise/random.h"
 
 #include <QImageReader>
 #include <QSet>

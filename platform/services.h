@@ -3,6 +3,8 @@
 // reads the clock.
 #pragma once
 
+#include "exercise/random.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -89,14 +91,6 @@ public:
     virtual QString userName(QString* error) const = 0;
     virtual QSize screenSize() const = 0;
     virtual QString shortDate() const = 0; // today as dd.MM.yyyy ("24.12.2016"), whatever the locale
-};
-
-class Random
-{
-public:
-    virtual ~Random() = default;
-    virtual void reseedFromClock() = 0;
-    virtual int below(int n) = 0; // uniform in [0, n)
 };
 
 // A pause that does not block the event loop: `then`, the rest of the caller's step, runs after

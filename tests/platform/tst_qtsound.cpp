@@ -1,6 +1,6 @@
 // Tests of the real sound layer with sounds that cannot be played: the program must live on and
 // the window that played the sound must hear why.
-#include "platform/qtsound.h"
+#include "platform/sound/qtsound.h"
 
 #include <QAudioDevice>
 #include <QDirIterator>
