@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
+#include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
@@ -37,7 +38,8 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programFolder);
     QtRandom random;
     QtPause pause;
-    Services services{dialogs, sound, desktop, env, random, pause};
+    PictureCache pictures;
+    Services services{dialogs, sound, desktop, env, random, pause, pictures};
 
     FormRegistry forms;
     TForm1* form1 = application::createForms(services, forms, app.arguments().mid(1));

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class PictureCache;
 class QObject;
 class QPrinter;
 class QWidget;
@@ -110,4 +111,6 @@ struct Services
     Environment& env;
     Random& random;
     Pause& pause;
+    // Not a seam: the program's one picture cache, made at the start and handed to every window.
+    PictureCache& pictures;
 };

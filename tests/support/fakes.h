@@ -1,6 +1,7 @@
 // Scripted fakes of the services: they answer from a script and record what they were asked.
 #pragma once
 
+#include "exercise/picturecache.h"
 #include "platform/services.h"
 
 #include <QList>
@@ -221,7 +222,8 @@ struct FakeWorld
     FakeEnvironment env;
     FakeRandom random;
     FakePause pause;
-    Services services{dialogs, sound, desktop, env, random, pause};
+    PictureCache pictures; // each test its own
+    Services services{dialogs, sound, desktop, env, random, pause, pictures};
 
     FakeWorld() { env.programFile = dir.path() + QStringLiteral("/namfindel"); }
     // The program folder, with its trailing separator.
