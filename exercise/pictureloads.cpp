@@ -82,6 +82,9 @@ PictureLoads::~PictureLoads()
     m_shared->hovers.clear();
     m_shared->batch.clear();
     m_shared->live.clear();
+    // The decodes under way end first: none of this object's runs on while the program ends.
+    while (m_shared->workers > 0)
+        m_shared->idle.wait(&m_shared->mutex);
 }
 
 void PictureLoads::start(const QList<Item>& items, QSize box, Ready ready, Done done, Priority priority)
