@@ -72,7 +72,7 @@ PictureLoads::PictureLoads(const PictureCache& cache, QObject* parent, int inFli
     : QObject(parent), m_shared(std::make_shared<Shared>(cache))
 {
     m_shared->owner = this;
-    m_shared->inFlight = inFlight > 0 ? inFlight : decodePool().maxThreadCount();
+    m_shared->inFlight = inFlight > 0 ? inFlight : std::max(1, QThread::idealThreadCount() - 1);
 }
 
 PictureLoads::~PictureLoads()
@@ -215,5 +215,7 @@ void PictureLoads::waitForDone()
 
 void PictureLoads::runInBackground(std::function<void()> work)
 {
-    decodePool().start(std::move(work), 2);
+    // Qt's own pool, which the application joins when it ends: a thread of this file's pool that
+    // only ever did this one decode is still about at exit, and the leak checker crashes on it.
+    QThreadPool::globalInstance()->start(std::move(work));
 }

@@ -48,7 +48,7 @@ public:
     // benchmarks; the windows themselves never wait).
     void waitForDone();
 
-    // Other decoding work of the program (the artwork) on the same threads, ahead of pictures.
+    // Other decoding work of the program (the artwork), off the user-interface thread.
     static void runInBackground(std::function<void()> work);
 
 private:

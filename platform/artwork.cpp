@@ -70,8 +70,8 @@ void startFlowerBedDecode()
     FlowerBed& state = flowerBedState();
     if (state.taken || state.pending.valid())
         return;
-    // On the decoding threads, which stay to the end: with a thread of its own that ended early,
-    // the leak sanitizer's check at exit crashed now and then.
+    // On Qt's pool, through the picture loader: with a thread of its own that ended early, the leak
+    // sanitizer's check at exit crashed now and then.
     auto decode = std::make_shared<std::packaged_task<QImage()>>(decodeFlowerBed);
     state.pending = decode->get_future();
     PictureLoads::runInBackground([decode] { (*decode)(); });
