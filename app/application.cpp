@@ -2,6 +2,8 @@
 
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
+#include "exercise/folders.h"
+#include "exercise/settings.h"
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
@@ -63,9 +65,10 @@ void setUp(QApplication& app)
         earlyWork().get();
 }
 
-TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& args)
+TForm1* createForms(Services& services, FormRegistry& forms, const Folders& folders, const QStringList& args)
 {
-    auto* form1 = new TForm1(services, forms, args);
+    const AppSettings settings = settings::load(folders.program());
+    auto* form1 = new TForm1(services, forms, folders, settings, args);
     form1->setAttribute(Qt::WA_DeleteOnClose, false);
     forms.add(form1);
     startupprobe::step("Form1");
@@ -75,7 +78,7 @@ TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& 
     startupprobe::step("Form3");
     forms.add(new TForm4(services, forms, form1->exercise()));
     startupprobe::step("Form4");
-    forms.add(new TForm5(services, forms, form1->exercise()));
+    forms.add(new TForm5(services, forms, form1->exercise(), settings));
     startupprobe::step("Form5");
     return form1;
 }

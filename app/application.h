@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+class Folders;
 class QApplication;
 class TForm1;
 
@@ -15,6 +16,7 @@ namespace application {
 // making it hides the work; setUp waits for it.
 void startEarlyWork();
 void setUp(QApplication& app);
-// Creates Form1 to Form5 in this order into the registry and returns the main window.
-TForm1* createForms(Services& services, FormRegistry& forms, const QStringList& args);
+// Creates Form1 to Form5 in this order into the registry and returns the main window. The
+// settings are read once here, from the program folder.
+TForm1* createForms(Services& services, FormRegistry& forms, const Folders& folders, const QStringList& args);
 } // namespace application

@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
+#include "exercise/folders.h"
 #include "exercise/picturecache.h"
-#include "exercise/programfolder.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
@@ -31,18 +31,19 @@ int main(int argc, char** argv)
     QtSound sound;
     QtDesktop desktop;
     QtEnvironment env;
+    // Where files live is decided here, once, and handed to the windows.
+    const Folders folders = Folders::ofProgramFile(env.programFilePath());
     // Qt's file dialog keeps its history in QtProject.conf; like everything else the program
-    // writes, it stays in the program folder instead of the home folder.
-    const QString programFolder = programfolder::folderOf(env.programFilePath());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, programFolder);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programFolder);
+    // writes, it stays in the data folder instead of the home folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folders.data());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folders.data());
     QtRandom random;
     QtPause pause;
     PictureCache pictures;
     Services services{dialogs, sound, desktop, env, random, pause, pictures};
 
     FormRegistry forms;
-    TForm1* form1 = application::createForms(services, forms, app.arguments().mid(1));
+    TForm1* form1 = application::createForms(services, forms, folders, app.arguments().mid(1));
     // Closing the main window ends the program, even with a practice window still open.
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -204,7 +204,7 @@ int main(int argc, char** argv)
                         b.world.path(QStringLiteral("Fotos/Bench/") + QString::fromLatin1(kinds[kind].file).arg(k)));
     }
 
-    b.form1 = application::createForms(b.world.services, b.forms, {});
+    b.form1 = application::createForms(b.world.services, b.forms, b.world.folders(), {});
     b.form4 = b.forms.find<TForm4>(QStringLiteral("Form4"));
     app.window = b.form4;
     b.form1->Edit3->setText(QStringLiteral("Bench"));

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     application::setUp(app);
     FakeWorld world;
     FormRegistry forms;
-    TForm1* form1 = application::createForms(world.services, forms, {});
+    TForm1* form1 = application::createForms(world.services, forms, world.folders(), {});
     form1->show();
     form1->Edit3->setText(QStringLiteral("Bench"));
     QCoreApplication::processEvents();

@@ -70,9 +70,9 @@ void runKind(const Kind& kind)
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     QDir().mkpath(folder + QStringLiteral("Fotos/Bench"));
-    Grid table(4, 73);
-    Exercise exercise(
-        table, [] { return QStringLiteral("Bench"); }, [&] { return folder; });
+    Exercise exercise(Folders(folder, folder));
+    exercise.setTopic(QStringLiteral("Bench"));
+    Grid& table = exercise.table();
     const QByteArray bytes = kind.file();
     QStringList files;
     for (int row = 1; row <= Exercise::maxEntries; ++row) {

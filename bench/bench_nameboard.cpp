@@ -170,7 +170,7 @@ int main(int argc, char** argv)
 
     FakeWorld world;
     FormRegistry forms;
-    TForm1 form1(world.services, forms, {});
+    TForm1 form1(world.services, forms, world.folders(), world.appSettings(), {});
     forms.add(&form1);
     TForm2 board(world.services, forms, form1.exercise());
     forms.add(&board);

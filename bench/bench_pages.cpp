@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     }
     FakeWorld world;
     FormRegistry forms;
-    TForm1* form1 = application::createForms(world.services, forms, {});
+    TForm1* form1 = application::createForms(world.services, forms, world.folders(), {});
     auto* form3 = forms.find<TForm3>(QStringLiteral("Form3"));
     form1->Edit3->setText(QStringLiteral("Bench"));
     form1->show();

@@ -118,7 +118,7 @@ int importChild(int argc, char** argv, const QString& file)
     application::setUp(app);
     FakeWorld world;
     FormRegistry forms;
-    TForm1* form1 = application::createForms(world.services, forms, {});
+    TForm1* form1 = application::createForms(world.services, forms, world.folders(), {});
     form1->show();
     QCoreApplication::processEvents();
     form1->Edit3->setText(QStringLiteral("Bench"));

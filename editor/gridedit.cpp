@@ -1,6 +1,7 @@
 // Grid row and column deletion and the name list for printing.
 #include "gridedit.h"
 
+#include "exercise/exercise.h"
 #include "exercise/grid.h"
 
 void DeleteGridRow(Grid& grid, int row)
@@ -32,15 +33,16 @@ namespace gridedit {
 
 void buildNameList(Grid& list, const Grid& exercise)
 {
+    constexpr int kept = Exercise::NameColumn + 1; // the numbers and the names
     list.copyFrom(exercise);
     for (int i = 0; i < 2; ++i)
-        if (list.colCount() > 2)
+        if (list.colCount() > kept)
             DeleteGridColumn(list, list.colCount() - 1);
     // One pass per data row, taken before any deletion: the title row is never reached.
     const int n = list.rowCountTotal() - 1;
     for (int i = 0; i < n; ++i) {
         const int last = list.rowCountTotal() - 1;
-        if (list.cellBytes(1, last).isEmpty())
+        if (list.cellBytes(Exercise::NameColumn, last).isEmpty())
             DeleteGridRow(list, last);
     }
 }

@@ -1,7 +1,7 @@
 // Texts, fonts and file form of the information panels.
 #include "helptext.h"
 
-#include "exercise/programfolder.h"
+#include "exercise/folders.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -92,14 +92,14 @@ QColor helpBackground()
     return QColor(0xD7, 0xE4, 0xF2); // the Windows default for the gradient of inactive captions
 }
 
-QString rightsFolder(const QString& programFolder, const QString& topic)
+QString rightsFolder(const Folders& folders, const QString& topic)
 {
-    return programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
+    return folders.picturesOf(topic);
 }
 
-QString rightsFilePath(const QString& programFolder, const QString& topic)
+QString rightsFilePath(const Folders& folders, const QString& topic)
 {
-    QString folder = rightsFolder(programFolder, topic);
+    QString folder = rightsFolder(folders, topic);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + rightsFileName;

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+class Folders;
+
 namespace helptext {
 
 QString helpText();
@@ -19,8 +21,8 @@ QColor helpBackground();
 
 // The rights text file of a topic below the program folder, in local form; with an empty topic
 // it lies directly in the picture folder.
-QString rightsFolder(const QString& programFolder, const QString& topic);
-QString rightsFilePath(const QString& programFolder, const QString& topic);
+QString rightsFolder(const Folders& folders, const QString& topic);
+QString rightsFilePath(const Folders& folders, const QString& topic);
 inline const QString rightsFileName = QStringLiteral("Urheberrechte.txt");
 
 // The system's line break, which ends every line of the rights text file.

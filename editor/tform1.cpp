@@ -2,7 +2,6 @@
 #include "tform1.h"
 
 #include "editor/exercisesave.h"
-#include "exercise/gridtext.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "platform/artwork.h"
@@ -10,6 +9,7 @@
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 #include "platform/practicewindow.h"
+#include "platform/results.h"
 #include "platform/stringgrid.h"
 
 #include <QAction>
@@ -21,7 +21,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -82,8 +85,10 @@ const QString kGreenButton =
 
 } // namespace
 
-TForm1::TForm1(Services& services, FormRegistry& forms, const QStringList& args, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms)
+TForm1::TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
+               const QStringList& args, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_services(services), m_forms(forms),
+      m_exercise(std::make_unique<Exercise>(folders))
 {
     setObjectName(QStringLiteral("Form1"));
     artwork::startFlowerBedDecode(); // ready by the first show, when the background is needed
@@ -177,7 +182,7 @@ void TForm1::buildControls()
     Image2->setAutoSize(true);
     Image2->move(4, 4);
     Image2->setContextMenuPolicy(Qt::CustomContextMenu);
-    StringGrid2 = new StringGrid(Panel2);
+    StringGrid2 = new StringGrid(*new Grid(0, 0, this), Panel2); // the name list's scratch table
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->hide();
     Panel2->hide();
@@ -208,16 +213,11 @@ void TForm1::buildControls()
     Panel1->setGeometry(472, 92, 526, 580);
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
-    StringGrid1 = new StringGrid(Panel1);
-    m_exercise = std::make_unique<Exercise>(
-        StringGrid1->grid(), [this] { return Edit3->text(); },
-        [this] { return programfolder::folderOf(m_services.env.programFilePath()); });
+    StringGrid1 = new StringGrid(m_exercise->table(), Panel1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(2, 2, 522, 576);
-    StringGrid1->setColCount(4);
-    StringGrid1->setRowCountTotal(73);
     // The sound path is set by "Sound hinzufügen" only, never typed.
-    StringGrid1->grid().setEditable([](int col, int) { return col <= 2; });
+    StringGrid1->grid().setEditable([](int col, int) { return col <= Exercise::PictureColumn; });
     Panel1->hide();
     Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"), QRect(472, 682, 280, 34));
     Button13->hide();
@@ -261,6 +261,8 @@ void TForm1::buildControls()
     connect(StringGrid1, &StringGrid::keyReleased, this, &TForm1::StringGrid1KeyUp);
     Edit1->installEventFilter(this);
     Edit3->installEventFilter(this);
+    // The field shows the exercise's topic: whatever changes its text changes the topic.
+    connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& text) { m_exercise->setTopic(text); });
     setReadingTabOrder();
 }
 
@@ -306,26 +308,26 @@ void TForm1::FormCreate(const QStringList& args)
     if (screen.width() > 1400)
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     if (screen.height() < 666)
-        m_services.dialogs.information(
-            *this, QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
+        tellAtStart(
+            QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
     // A relative file name on the command line means the folder the program was started from.
     const QString argFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
-    computeProgramFolder();
-    QDir::setCurrent(programFolder);
+    // Stored paths are relative to the data folder, so one opened unchanged reaches its file.
+    QDir::setCurrent(m_exercise->folders().data());
     setUpInformationPanels();
     if (!args.isEmpty()) {
         const QString file = args.constFirst();
         QString error;
         if (readExerciseFile(argFile, &error)) {
             setDesignedColumnWidths();
-            Edit1->setText(StringGrid1->cell(1, 1));
-            Edit2->setText(StringGrid1->cell(0, 1));
-            Edit3->setText(StringGrid1->cell(1, 0));
+            Edit1->setText(m_exercise->name(1));
+            Edit2->setText(m_exercise->number(1));
+            m_exercise->takeTopicFromTitle();
+            Edit3->setText(m_exercise->topic());
             Button11->click();
             BitBtn3->show();
         } else {
-            m_services.dialogs.information(
-                *this,
+            tellAtStart(
                 QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
                                "leeren Tabelle.\n\n%2")
                     .arg(QDir::toNativeSeparators(file), error));
@@ -335,19 +337,15 @@ void TForm1::FormCreate(const QStringList& args)
     StringGrid2->setRowCountTotal(StringGrid1->rowCountTotal());
     Memo2->move(14, 13);
     Image1->lower();
+    m_creating = false;
 }
 
 void TForm1::setDesignedColumnWidths()
 {
     // A read refills the table, and columns it adds would come at the view's default width.
-    const int widths[] = {20, 200, 250, 250};
-    for (int c = 0; c < 4 && c < StringGrid1->colCount(); ++c)
+    const int widths[Exercise::columnCount] = {20, 200, 250, 250};
+    for (int c = 0; c < Exercise::columnCount && c < StringGrid1->colCount(); ++c)
         StringGrid1->setColumnWidth(c, widths[c]);
-}
-
-void TForm1::computeProgramFolder()
-{
-    programFolder = programfolder::folderOf(m_services.env.programFilePath());
 }
 
 FailureReport TForm1::reportHere()
@@ -376,7 +374,7 @@ bool TForm1::readExerciseFile(const QString& localPath, QString* error)
         *error = QStringLiteral("Das ist ein Ordner, keine Datei.");
         return false;
     }
-    return gridtext::readFile(StringGrid1->grid(), localPath, error);
+    return m_exercise->load(localPath, Exercise::Shape::AsInFile, error);
 }
 
 void TForm1::setVisible(bool visible)
@@ -393,8 +391,7 @@ void TForm1::FormShow()
 
 void TForm1::Button11Click()
 {
-    computeProgramFolder();
-    QDir::setCurrent(programFolder);
+    QDir::setCurrent(m_exercise->folders().data());
     Image2->clear();
     Image2->setAutoSize(true);
     Panel2->show();
@@ -444,6 +441,10 @@ bool TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFi
 
 void TForm1::reportUnreadablePicture(const QString& reason)
 {
+    if (m_creating) {
+        tellAtStart(reason);
+        return;
+    }
     if (m_pictureReportHolds > 0) {
         if (!m_heldPictureReports.contains(reason))
             m_heldPictureReports << reason;
@@ -502,19 +503,43 @@ void TForm1::MenuItem2Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The close question only offers to save; cancelling the save dialog still ends the program.
-    // A save that was chosen but failed keeps the window open, or the work would be lost.
+    // While this close asks, the window manager's close button must not close the window from
+    // under its boxes.
+    const CloseGuard guard(*this);
+    // A child's result not saved yet is shown and asked about first; "Ja" keeps the program open
+    // for the name to be typed and saved.
+    if (auto* scores = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")))) {
+        if (!scores->settleBeforeLeaving()) {
+            event->ignore();
+            return;
+        }
+    }
+    // The question only offers to save: "Nein" ends without saving. A save that does not happen
+    // (its dialog cancelled, or failed) and a box closed without an answer keep the work open.
     if (!changesSaved) {
-        if (m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?"))) {
-            if (saveExercise() == SaveResult::Failed) {
-                event->ignore();
-                return;
-            }
+        const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+        if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved)) {
+            event->ignore();
+            return;
         }
     }
     changesSaved = true;
     event->accept();
     emit closed();
+}
+
+TForm1::CloseGuard::CloseGuard(TForm1& form) : window(form.windowHandle()), form(form)
+{
+    ++form.m_closesRunning;
+    if (window)
+        window->installEventFilter(&form);
+}
+
+TForm1::CloseGuard::~CloseGuard()
+{
+    --form.m_closesRunning;
+    if (window)
+        window->removeEventFilter(&form);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -527,7 +552,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::updateNameField()
 {
-    const QString name = StringGrid1->cell(1, entryIndex);
+    const QString name = m_exercise->name(entryIndex);
     if (!name.isEmpty()) {
         Button12->show();
         Edit1->setText(name);
@@ -547,7 +572,7 @@ void TForm1::BitBtn2Click()
     m_services.sound.stop();
     Edit2->setText(QString::number(entryIndex));
     updateNameField();
-    BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty());
+    BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty());
     showEntryPicture(entryIndex, true);
     if (entryIndex > 1)
         setTopicEditable(false);
@@ -557,13 +582,13 @@ void TForm1::BitBtn1Click()
 {
     entryIndex = qMax(1, entryIndex - 1);
     Edit2->setText(QString::number(entryIndex));
-    Edit1->setText(StringGrid1->cell(1, entryIndex));
+    Edit1->setText(m_exercise->name(entryIndex));
     m_services.sound.stop();
     updateNameField();
     Image2->setAutoSize(true);
     showEntryPicture(entryIndex, false);
     setTopicEditable(entryIndex == 1);
-    BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty());
+    BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty());
 }
 
 void TForm1::Edit1Click()
@@ -572,31 +597,67 @@ void TForm1::Edit1Click()
         Edit1->selectAll();
 }
 
-void TForm1::setEntryCell(int col, int row, const QString& text)
-{
-    Grid& g = StringGrid1->grid();
-    if (col >= g.colCount())
-        StringGrid1->setColCount(qMax(4, col + 1));
-    if (row >= g.rowCountTotal())
-        g.setRowCountTotal(qMax(73, row + 1));
-    g.setCell(col, row, text);
-}
-
 void TForm1::Edit1KeyUp()
 {
-    setEntryCell(1, entryIndex, Edit1->text());
-    setEntryCell(0, entryIndex, QString::number(entryIndex));
+    m_exercise->setName(entryIndex, Edit1->text());
+    m_exercise->setNumber(entryIndex);
     changesSaved = false;
     Button12->show();
 }
 
 void TForm1::Edit3KeyUp()
 {
-    setEntryCell(1, 0, Edit3->text());
+    m_exercise->copyTopicToTitle();
+}
+
+void TForm1::tellAtStart(const QString& text)
+{
+    if (!m_creating) {
+        m_services.dialogs.information(*this, text);
+        return;
+    }
+    if (!m_startMessages.contains(text))
+        m_startMessages << text;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_startMessages.isEmpty())
+        return;
+    // A shown window is not yet on the screen: the box waits for the window's first exposure, and then
+    // for the paint that exposure brings.
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+        if (window->isExposed())
+            QTimer::singleShot(0, this, &TForm1::tellStartMessages);
+    }
+}
+
+void TForm1::tellStartMessages()
+{
+    if (m_startMessages.isEmpty() || !isVisible())
+        return; // told already, or at the next showing
+    if (QWindow* window = windowHandle())
+        window->removeEventFilter(this);
+    const QStringList messages = std::exchange(m_startMessages, {});
+    for (const QString& text : messages)
+        m_services.dialogs.information(*this, text);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A close of the window itself while its close runs: Qt would take the running close for
+    // this one and take the window off the screen, leaving its box alone there.
+    if (event->type() == QEvent::Close && m_closesRunning > 0 && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Expose && !m_startMessages.isEmpty() && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        QTimer::singleShot(0, this, &TForm1::tellStartMessages);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (watched == Edit1)
             Edit1KeyUp();
@@ -611,7 +672,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::Button12Click()
 {
-    Grid& g = StringGrid1->grid();
+    Grid& g = m_exercise->table();
     const int currentCol = StringGrid1->currentCol();
     const int currentRow = StringGrid1->currentRow();
     if (g.rowCountTotal() > g.fixedRows() + 1)
@@ -621,13 +682,13 @@ void TForm1::Button12Click()
     // The current row is kept if it still exists; the view forgets it on every refill, so it is
     // put back once the row count is whole again.
     const bool keepCurrent = currentRow >= g.fixedRows() && currentRow < g.rowCountTotal();
-    g.setRowCountTotal(73);
+    g.setRowCountTotal(Exercise::rowCount);
     if (keepCurrent)
         StringGrid1->setCurrentCell(currentCol, currentRow);
     if (g.colCount() < 1)
-        StringGrid1->setColCount(4);
-    for (int r = 1; r <= 72; ++r)
-        g.setCell(0, r, QString::number(r));
+        StringGrid1->setColCount(Exercise::columnCount);
+    for (int r = 1; r <= Exercise::maxEntries; ++r)
+        m_exercise->setNumber(r);
     const PictureReportBatch once(*this);
     BitBtn1Click();
     BitBtn2Click();
@@ -652,7 +713,7 @@ void TForm1::Button5Click()
 void TForm1::StringGrid1DrawCell()
 {
     const int col = StringGrid1->currentCol();
-    StringGrid1->setEditing(col >= 0 && col <= 2);
+    StringGrid1->setEditing(col >= Exercise::NumberColumn && col <= Exercise::PictureColumn);
 }
 
 void TForm1::StringGrid1KeyUp()
@@ -662,7 +723,7 @@ void TForm1::StringGrid1KeyUp()
     if (col < 0 || row < 0)
         return;
     changesSaved = false;
-    setEntryCell(0, row, QString::number(row));
+    m_exercise->setNumber(row);
     // The name field belongs to the shown entry: showing another cell's text there would let the
     // next key released in it store that text as the shown entry's name.
     updateNameField();
@@ -672,9 +733,8 @@ void TForm1::StringGrid1KeyUp()
 
 void TForm1::Button3Click()
 {
-    computeProgramFolder();
     FileDialogOptions o;
-    o.initialFolder = programFolder + programfolder::exercisesFolder;
+    o.initialFolder = m_exercise->folders().exercises();
     o.filters = {QStringLiteral("öffne (*.ueb)")};
     o.defaultSuffix = QStringLiteral("ueb");
     const QString file = m_services.dialogs.openFile(*this, o);
@@ -685,21 +745,21 @@ void TForm1::Button3Click()
             saveExercise() != SaveResult::Saved)
             return;
         QString error;
-        if (!gridtext::readFile(StringGrid1->grid(), file, &error)) {
+        if (!m_exercise->load(file, Exercise::Shape::FourColumns, &error)) {
             m_services.dialogs.errorReport(*this, error);
             return;
         }
-        StringGrid1->setColCount(4);
         setDesignedColumnWidths();
         changesSaved = true;
     }
     const PictureReportBatch once(*this);
     entryIndex = 1;
-    Edit1->setText(StringGrid1->cell(1, 1));
-    Edit2->setText(StringGrid1->cell(0, 1));
-    Edit3->setText(StringGrid1->cell(1, 0));
+    Edit1->setText(m_exercise->name(1));
+    Edit2->setText(m_exercise->number(1));
+    m_exercise->takeTopicFromTitle();
+    Edit3->setText(m_exercise->topic());
     Button11->click();
-    BitBtn3->setVisible(!StringGrid1->cell(3, 1).isEmpty());
+    BitBtn3->setVisible(!m_exercise->soundPath(1).isEmpty());
     BitBtn2Click();
     BitBtn1Click();
 }
@@ -711,13 +771,12 @@ void TForm1::Button4Click()
 
 TForm1::SaveResult TForm1::saveExercise()
 {
-    computeProgramFolder();
-    const QString folder = programFolder + programfolder::exercisesFolder;
+    const QString folder = m_exercise->folders().exercises();
     if (!makeFolderReporting(folder)) // the program folder exists, so this makes one level
         return SaveResult::Failed;
     FileDialogOptions o;
     o.initialFolder = folder;
-    o.fileName = exercisesave::offeredFileName(Edit3->text());
+    o.fileName = exercisesave::offeredFileName(m_exercise->topic());
     o.filters = {QStringLiteral("speichern als ** (*.ueb)")};
     o.defaultSuffix = QStringLiteral("ueb");
     o.mustExist = false;
@@ -734,7 +793,7 @@ TForm1::SaveResult TForm1::saveExercise()
         return SaveResult::Failed;
     }
     QString error;
-    if (!gridtext::writeFile(StringGrid1->grid(), file, &error)) {
+    if (!m_exercise->save(file, &error)) {
         m_services.dialogs.errorReport(*this, error);
         return SaveResult::Failed;
     }

@@ -5,6 +5,7 @@
 #include "exercise/settings.h"
 #include "platform/services.h"
 
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -22,13 +23,16 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QWindow;
 
 class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
     // Creating the window runs FormCreate; args are the command-line arguments after the program.
-    TForm1(Services& services, FormRegistry& forms, const QStringList& args, QWidget* parent = nullptr);
+    // The window holds the exercise, whose files live in `folders`.
+    TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
+           const QStringList& args, QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;
 
@@ -84,7 +88,6 @@ public:
     // State of the editor.
     int entryIndex = 1;
     bool changesSaved = true;
-    QString programFolder;
 
     static inline const QString programName = QStringLiteral("Quillbramen Namfindel");
     static inline const QString namePlaceholder = QStringLiteral("Artenname bitte hier eintragen.");
@@ -157,14 +160,14 @@ public slots:
 
     // ---- Printing, name export, information panels (tform1_print.cpp, tform1_info.cpp) ----
 public:
-    // The exercise as the practice windows read it, live from the table and the topic field.
+    // The exercise as the practice windows read it: the table and the topic field's text.
     const Exercise& exercise() const { return *m_exercise; }
 
     // The settings read at start from Namfindel.ini beside the program (home page, score seed).
     const AppSettings& appSettings() const { return m_settings; }
 
 private:
-    // Run by FormCreate: reads the settings, fills and styles the help text and the notice.
+    // Run by FormCreate: fills and styles the help text and the notice.
     void setUpInformationPanels();
     // The text box of the help text and of the notice (made by buildControls).
     static QPlainTextEdit* newInformationMemo(QWidget* parent);
@@ -185,11 +188,21 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Holds off the window manager's close of this window while closeEvent runs its boxes.
+    struct CloseGuard
+    {
+        explicit CloseGuard(TForm1& form);
+        ~CloseGuard();
+        QPointer<QWindow> window;
+        TForm1& form;
+    };
+    int m_closesRunning = 0;
+
     void buildControls();
-    void computeProgramFolder();
     // A failure known only later (a sound, an opened program), shown as a box of this window.
     FailureReport reportHere();
     // Makes a folder with its missing parents; a failure is reported.
@@ -211,6 +224,12 @@ private:
     };
     int m_pictureReportHolds = 0;
     QStringList m_heldPictureReports;
+    // Messages of the start (small screen, unreadable start file, entry 1's picture) wait until
+    // the window is on the screen, so that the box comes over it instead of alone before it.
+    void tellAtStart(const QString& text);
+    void tellStartMessages();
+    bool m_creating = true;
+    QStringList m_startMessages;
     // The file of the picture shown in Image2 (while Image2 shows the picture of that key), so
     // that printing can read it again at the printed size.
     QString m_shownPictureFile;
@@ -223,13 +242,11 @@ private:
     void setTopicEditable(bool editable);
     // The Tab key goes through the controls in their reading order.
     void setReadingTabOrder();
-    // Writes a cell of the exercise table, growing a short table loaded from a file so that
-    // nothing typed or imported is silently lost.
-    void setEntryCell(int col, int row, const QString& text);
     bool readExerciseFile(const QString& localPath, QString* error);
     void printPicture(double scale);
 
     Services& m_services;
     FormRegistry& m_forms;
+    // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;
 };

@@ -64,8 +64,6 @@ QPlainTextEdit* TForm1::newInformationMemo(QWidget* parent)
 
 void TForm1::setUpInformationPanels()
 {
-    m_settings = settings::load(programFolder);
-
     // Each text before its font: a text set into a memo whose font is not laid out yet would
     // load that font after all.
     Memo1->setPlainText(helptext::helpText());
@@ -107,29 +105,28 @@ void TForm1::Button6Click()
 
 void TForm1::Button15Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
+    const Folders& folders = m_exercise->folders();
     if (!Memo2->isHidden()) {
         Button15->setText(QStringLiteral("Urheberrechte"));
         Memo2->hide();
-        computeProgramFolder();
         if (!topicStaysInside(topic, QStringLiteral("Der Urheberrechtstext")))
             return;
-        const QString folder = helptext::rightsFolder(programFolder, topic);
+        const QString folder = helptext::rightsFolder(folders, topic);
         if (!makeFolderReporting(folder))
             return;
         QString error;
-        if (!wholefile::writeReporting(helptext::rightsFilePath(programFolder, topic),
+        if (!wholefile::writeReporting(helptext::rightsFilePath(folders, topic),
                                        helptext::rightsFileBytes(Memo2->toPlainText()), &error))
             m_services.dialogs.errorReport(*this, error);
     } else {
         Button15->setText(QStringLiteral("ausblenden"));
         Memo2->show();
         Memo2->raise();
-        computeProgramFolder();
         // A topic leading outside keeps the notice as it is; hiding then says why nothing is stored.
         if (!programfolder::staysInside(topic))
             return;
-        const QString file = helptext::rightsFilePath(programFolder, topic);
+        const QString file = helptext::rightsFilePath(folders, topic);
         if (!QFileInfo(file).isFile())
             return; // the notice keeps what it holds: the default at first, later the last text
         QByteArray bytes;
@@ -144,6 +141,7 @@ void TForm1::Button15Click()
 
 void TForm1::Button9Click()
 {
-    computeProgramFolder();
-    m_services.desktop.openUrl(*this, settings::homePageUrl(m_settings.homePage, programFolder), reportHere());
+    // The default manual lies beside the program, not among the data.
+    m_services.desktop.openUrl(*this, settings::homePageUrl(m_settings.homePage, m_exercise->folders().program()),
+                               reportHere());
 }

@@ -58,7 +58,7 @@ bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopic
 
 bool TForm1::showImportedPicture(const QString& stored)
 {
-    const QString local = programfolder::resolve(programFolder, stored);
+    const QString local = m_exercise->folders().resolve(stored);
     if (rescale::rescaledByName(stored)) {
         // The size comes from the header: a picture about to be rewritten is not decoded whole first.
         const QSize upright = rescale::uprightSize(local);
@@ -78,12 +78,11 @@ bool TForm1::showImportedPicture(const QString& stored)
 
 void TForm1::Button2Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
         return;
     changesSaved = false;
-    computeProgramFolder();
-    const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
+    const QString folder = m_exercise->folders().picturesOf(topic);
     if (!makeFolderReporting(folder)) {
         Panel2->show();
         return;
@@ -103,8 +102,8 @@ void TForm1::Button2Click()
         return;
     }
 
-    const QString stored = pictureimport::storedPath(programfolder::picturesFolder, topic, fileName);
-    const QString target = programfolder::resolve(programFolder, stored);
+    const QString stored = pictureimport::storedPath(Folders::picturesFolder, topic, fileName);
+    const QString target = m_exercise->folders().resolve(stored);
     bool cellWritten = false;
     if (QFileInfo::exists(target)) {
         if (!m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
@@ -112,7 +111,7 @@ void TForm1::Button2Click()
             Panel2->hide();
             return;
         }
-        setEntryCell(2, entryIndex, stored); // after Yes the cell names the file before the copy
+        m_exercise->setPicturePath(entryIndex, stored); // after Yes the cell names the file before the copy
         cellWritten = true;
     }
     QString error;
@@ -123,18 +122,17 @@ void TForm1::Button2Click()
     }
     // The cell names the copy once it could be read: a picture that shows nothing is not stored.
     if (showImportedPicture(stored) && !cellWritten)
-        setEntryCell(2, entryIndex, stored);
+        m_exercise->setPicturePath(entryIndex, stored);
     Panel2->show();
 }
 
 void TForm1::Button14Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
         return;
     changesSaved = false;
-    computeProgramFolder();
-    const QString folder = programfolder::resolve(programFolder, programfolder::picturesFolder + topic);
+    const QString folder = m_exercise->folders().picturesOf(topic);
     if (!makeFolderReporting(folder))
         return;
 
@@ -147,9 +145,9 @@ void TForm1::Button14Click()
     }
     Panel2->show();
 
-    const QString stored = pictureimport::storedPath(programfolder::picturesFolder, topic,
-                                                     QString::number(entryIndex) + QStringLiteral(".jpg"));
-    const QString target = programfolder::resolve(programFolder, stored);
+    const QString stored =
+        pictureimport::storedPath(Folders::picturesFolder, topic, QString::number(entryIndex) + QStringLiteral(".jpg"));
+    const QString target = m_exercise->folders().resolve(stored);
     if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
         m_services.dialogs.information(*this, pictureimport::renameMessage);
         Panel2->hide();
@@ -160,7 +158,7 @@ void TForm1::Button14Click()
         m_services.dialogs.errorReport(*this, error);
         return;
     }
-    setEntryCell(2, entryIndex, stored);
+    m_exercise->setPicturePath(entryIndex, stored);
 
     const auto size = rescale::targetSize(picture.width(), picture.height());
     if (size) {

@@ -70,12 +70,11 @@ void TForm1::printPicture(double scale)
 
 void TForm1::Button13Click()
 {
-    computeProgramFolder();
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     if (!topicStaysInside(topic, QStringLiteral("Die Namensliste")))
         return;
-    gridedit::buildNameList(StringGrid2->grid(), StringGrid1->grid());
-    const QString file = programfolder::resolve(programFolder, topic + QStringLiteral(".txt"));
+    gridedit::buildNameList(StringGrid2->grid(), m_exercise->table());
+    const QString file = m_exercise->folders().resolve(topic + QStringLiteral(".txt"));
     QString error;
     if (!gridtext::writeFile(StringGrid2->grid(), file, &error)) {
         m_services.dialogs.errorReport(*this, error);

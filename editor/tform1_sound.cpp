@@ -21,13 +21,12 @@ const QString kSoundTopicMessage = QStringLiteral(
 
 void TForm1::Button16Click()
 {
-    const QString topic = Edit3->text();
+    const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kSoundTopicMessage, QStringLiteral("Der Sound")))
         return;
     changesSaved = false;
-    computeProgramFolder();
-    const auto showButton = [this] { BitBtn3->setVisible(!StringGrid1->cell(3, entryIndex).isEmpty()); };
-    const QString folder = programfolder::resolve(programFolder, programfolder::soundsFolder + topic);
+    const auto showButton = [this] { BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty()); };
+    const QString folder = m_exercise->folders().soundsOf(topic);
     if (!makeFolderReporting(folder)) {
         showButton();
         return;
@@ -48,8 +47,8 @@ void TForm1::Button16Click()
         return;
     }
 
-    const QString stored = pictureimport::storedPath(programfolder::soundsFolder, topic, fileName);
-    const QString target = programfolder::resolve(programFolder, stored);
+    const QString stored = pictureimport::storedPath(Folders::soundsFolder, topic, fileName);
+    const QString target = m_exercise->folders().resolve(stored);
     if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
         m_services.dialogs.information(*this, pictureimport::renameMessage);
         BitBtn3->hide();
@@ -58,7 +57,7 @@ void TForm1::Button16Click()
     // The cell is written once the copy is there, so it never names a file that is missing.
     QString error;
     if (pictureimport::copyReplacing(chosen, target, &error))
-        setEntryCell(3, entryIndex, stored);
+        m_exercise->setSoundPath(entryIndex, stored);
     else
         m_services.dialogs.errorReport(*this, error);
     showButton();
@@ -66,6 +65,5 @@ void TForm1::Button16Click()
 
 void TForm1::BitBtn3Click()
 {
-    computeProgramFolder();
-    playStoredSound(m_services, *this, programFolder, StringGrid1->cell(3, entryIndex), reportHere());
+    playStoredSound(m_services, *this, m_exercise->folders().data(), m_exercise->soundPath(entryIndex), reportHere());
 }

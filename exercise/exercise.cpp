@@ -1,11 +1,10 @@
-// Reading the exercise table by entry.
+// The exercise table by entry, the topic, loading and saving.
 #include "exercise.h"
 
+#include "exercise/gridtext.h"
 #include "exercise/programfolder.h"
 
-namespace {
-enum Column { NameColumn = 1, PictureColumn = 2, SoundColumn = 3 };
-}
+Exercise::Exercise(Folders folders) : m_folders(std::move(folders)) {}
 
 // Row 0 holds the titles and the topic: no entry reads them.
 QString Exercise::entryCell(int column, int entry) const
@@ -13,9 +12,23 @@ QString Exercise::entryCell(int column, int entry) const
     return entry >= 1 && entry <= maxEntries ? m_table.cell(column, entry) : QString();
 }
 
-Exercise::Exercise(const Grid& table, std::function<QString()> topic, std::function<QString()> programFolder)
-    : m_table(table), m_topic(std::move(topic)), m_programFolder(std::move(programFolder))
+void Exercise::setCell(int column, int row, const QString& text)
 {
+    if (column >= m_table.colCount())
+        m_table.setColCount(qMax(columnCount, column + 1));
+    if (row >= m_table.rowCountTotal())
+        m_table.setRowCountTotal(qMax(rowCount, row + 1));
+    m_table.setCell(column, row, text);
+}
+
+void Exercise::copyTopicToTitle()
+{
+    setCell(NameColumn, titleRow, m_topic);
+}
+
+QString Exercise::number(int entry) const
+{
+    return entryCell(NumberColumn, entry);
 }
 
 QString Exercise::name(int entry) const
@@ -33,9 +46,24 @@ QString Exercise::soundPath(int entry) const
     return entryCell(SoundColumn, entry);
 }
 
-QString Exercise::localPath(const QString& stored) const
+void Exercise::setNumber(int entry)
 {
-    return programfolder::localPath(programFolder(), stored);
+    setCell(NumberColumn, entry, QString::number(entry));
+}
+
+void Exercise::setName(int entry, const QString& name)
+{
+    setCell(NameColumn, entry, name);
+}
+
+void Exercise::setPicturePath(int entry, const QString& stored)
+{
+    setCell(PictureColumn, entry, stored);
+}
+
+void Exercise::setSoundPath(int entry, const QString& stored)
+{
+    setCell(SoundColumn, entry, stored);
 }
 
 bool Exercise::hasPictureFile(int entry) const
@@ -56,4 +84,18 @@ QList<int> Exercise::usableEntries() const
         if (isUsable(entry))
             entries.append(entry);
     return entries;
+}
+
+bool Exercise::load(const QString& localPath, Shape shape, QString* error)
+{
+    if (!gridtext::readFile(m_table, localPath, error))
+        return false;
+    if (shape == Shape::FourColumns)
+        m_table.setColCount(columnCount);
+    return true;
+}
+
+bool Exercise::save(const QString& localPath, QString* error) const
+{
+    return gridtext::writeFile(m_table, localPath, error);
 }

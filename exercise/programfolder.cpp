@@ -14,14 +14,6 @@
 
 namespace programfolder {
 
-QString folderOf(const QString& programFilePath)
-{
-    QString dir = QFileInfo(programFilePath).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
 QString toLocal(const QString& stored)
 {
     QString s = stored;

@@ -1,13 +1,10 @@
-// The program folder and the stored paths below it. Stored paths keep backslashes so that
+// The path rules of stored paths below a folder. Stored paths keep backslashes so that
 // exercises travel between computers; every file access maps them to the local form here.
 #pragma once
 
 #include <QString>
 
 namespace programfolder {
-
-// The folder of the program file, absolute, with a trailing separator (local form).
-QString folderOf(const QString& programFilePath);
 
 // A stored path (backslashes) in the local form of this system.
 QString toLocal(const QString& stored);
@@ -40,10 +37,5 @@ QString fileNameOf(const QString& path);
 // Extension tests that compare with letter case, as the program always has.
 bool isJpegExtension(const QString& path); // exactly ".jpg" or ".jpeg"
 bool isWaveExtension(const QString& path); // exactly ".wav", ".Wav" or ".WAV"
-
-inline const QString exercisesFolder = QStringLiteral("Dateien");
-inline const QString picturesFolder = QStringLiteral("Fotos\\");
-inline const QString soundsFolder = QStringLiteral("Sound\\");
-inline const QString scoresFolder = QStringLiteral("Scores\\");
 
 } // namespace programfolder

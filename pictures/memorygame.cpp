@@ -4,6 +4,7 @@
 #include "exercise/exercise.h"
 #include "exercise/ordershuffle.h"
 #include "exercise/random.h"
+#include "exercise/shownname.h"
 
 #include <QImageReader>
 #include <QSet>
@@ -100,7 +101,7 @@ QString memoryNotEnoughEntriesMessage()
 
 QString memoryPairFoundMessage(const QString& pairName)
 {
-    return QStringLiteral("Gefunden wurde: ") + pairName;
+    return QStringLiteral("Gefunden wurde: ") + shownName(pairName);
 }
 
 QString memoryResultText(int tries)

@@ -3,6 +3,7 @@
 // reads the clock.
 #pragma once
 
+#include "exercise/answer.h"
 #include "exercise/random.h"
 
 #include <QSize>
@@ -18,8 +19,9 @@ class QPrinter;
 class QWidget;
 
 // A failure that becomes known only after the call has returned (a sound that turns out to be
-// unplayable, a document that no program opens): a German text naming the file. Called at most
-// once, on the user-interface thread, and never after its context object is gone.
+// unplayable, a document that no program opens): a German text, naming the file except where the
+// interface says otherwise. Called at most once, on the user-interface thread, and never after its
+// context object is gone.
 using FailureReport = std::function<void(const QString& reason)>;
 
 struct FileDialogOptions
@@ -32,10 +34,6 @@ struct FileDialogOptions
     QString defaultSuffix; // without the dot, added when the user typed none
     bool mustExist = true; // open dialogs only
 };
-
-// The answer to a Yes/No question whose box may also be closed without an answer (its title bar's
-// close button, Escape): that keeps things as they are, it is neither Yes nor No.
-enum class Answer { Yes, No, Cancelled };
 
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
@@ -57,8 +55,9 @@ public:
 };
 
 // Sounds the program plays itself. Both calls return at once and play on; a new sound or stop()
-// ends the one playing. A sound that cannot be played is reported through `onFailure`, whose
-// `context` (the window that played it) must still exist.
+// ends the one playing. A sound that cannot be played is reported through `onFailure` with the
+// reason alone, one German sentence: the window that played it (`context`, which must still exist)
+// names the sound in its own words.
 class Sound
 {
 public:

@@ -59,7 +59,7 @@ private:
     StringGrid* m_grid;
 };
 
-StringGrid::StringGrid(QWidget* parent) : QTableView(parent), m_grid(new Grid(0, 0, this))
+StringGrid::StringGrid(Grid& grid, QWidget* parent) : QTableView(parent), m_grid(&grid)
 {
     setModel(m_grid);
     setItemDelegate(new StringGridDelegate(this));
@@ -137,6 +137,19 @@ void StringGrid::openEditorIfEditing()
     const QModelIndex i = currentIndex();
     if (i.isValid() && (m_grid->flags(i) & Qt::ItemIsEditable) && state() != EditingState)
         edit(i);
+}
+
+QLineEdit* StringGrid::openCurrentEditor()
+{
+    const QModelIndex i = currentIndex();
+    if (!m_editing || !i.isValid() || !(m_grid->flags(i) & Qt::ItemIsEditable))
+        return nullptr;
+    if (state() != EditingState) {
+        m_closedHere = QPersistentModelIndex(); // a cell asked for anew starts with its own text
+        if (!edit(i, AllEditTriggers, nullptr))
+            return nullptr;
+    }
+    return qobject_cast<QLineEdit*>(indexWidget(i));
 }
 
 void StringGrid::keyReleaseEvent(QKeyEvent* event)

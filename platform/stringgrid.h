@@ -1,5 +1,5 @@
-// A string grid control: a table view over a Grid whose row 0 is the title row (shown as the
-// header) and, optionally, whose column 0 is a fixed column (shown as the row labels).
+// A string grid control: a table view over a Grid it is given, whose row 0 is the title row (shown
+// as the header) and, optionally, whose column 0 is a fixed column (shown as the row labels).
 #pragma once
 
 #include "exercise/grid.h"
@@ -13,7 +13,8 @@ class StringGrid : public QTableView
 {
     Q_OBJECT
 public:
-    explicit StringGrid(QWidget* parent = nullptr);
+    // The grid is the caller's and must outlive the view's use of it.
+    explicit StringGrid(Grid& grid, QWidget* parent = nullptr);
 
     Grid& grid() { return *m_grid; }
     const Grid& grid() const { return *m_grid; }
@@ -38,6 +39,8 @@ public:
     // keystroke goes straight into the cell.
     void setEditing(bool on);
     bool editing() const { return m_editing; }
+    // The current cell's editor, opened if it is closed and editing is on; null otherwise.
+    QLineEdit* openCurrentEditor();
 
     using QTableView::edit; // edit(index) stays public beside the override below
 

@@ -1,9 +1,11 @@
 // Score file location, reading and writing via a scrambled copy of the table.
 #include "scorefile.h"
 
+#include "exercise/folders.h"
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
 #include "exercise/programfolder.h"
+#include "scorelist.h"
 #include "scrambler.h"
 
 #include <QDir>
@@ -15,14 +17,15 @@ namespace {
 
 bool isResultCell(int col, int row)
 {
-    return col >= 1 && row >= 1;
+    return col >= firstListColumn && row >= firstPlaceRow;
 }
 
 QByteArray designCell(int col, int row)
 {
     if (row == 0)
-        return col >= 1 && col < colCount ? designTitles().at(col - 1).toUtf8() : QByteArray();
-    if (col == 0)
+        return col >= firstListColumn && col < colCount ? designTitles().at(col - firstListColumn).toUtf8()
+                                                        : QByteArray();
+    if (col == placeLabelColumn)
         return row <= places ? placeLabel(row).toUtf8() : QByteArray();
     return {};
 }
@@ -68,9 +71,9 @@ void scrambledCopy(const Grid& table, Grid& copy, quint32 seed)
     }
 }
 
-QString scoresFolderOf(const QString& programFolder)
+QString scoresFolderOf(const QString& dataFolder)
 {
-    return programfolder::resolve(programFolder, programfolder::scoresFolder);
+    return programfolder::resolve(dataFolder, Folders::scoresFolder);
 }
 
 } // namespace
@@ -92,9 +95,10 @@ QString placeLabel(int place)
 
 QStringList multipleChoiceTitles()
 {
-    return {QStringLiteral("Multiple Choice"), QStringLiteral("Name"),
-            QStringLiteral("Lernspiel"),       QStringLiteral("Name"),
-            QStringLiteral("Memory"),          QStringLiteral("Name")};
+    QStringList titles;
+    for (const scorelist::Place& p : scorelist::places)
+        titles << QString::fromUtf8(p.title) << QStringLiteral("Name");
+    return titles;
 }
 
 void setEmptyLists(Grid& table)
@@ -121,12 +125,12 @@ QString fileNameUserPart(const QString& userName)
     return s;
 }
 
-bool composePath(const QString& programFolder, const QString& topic, const QString& userName, QString* localPath,
+bool composePath(const QString& dataFolder, const QString& topic, const QString& userName, QString* localPath,
                  QString* error)
 {
     const QString stored = topic + fileNameUserPart(userName) + QStringLiteral("score");
-    const QString scores = QDir::cleanPath(scoresFolderOf(programFolder));
-    const QString local = programfolder::resolve(scoresFolderOf(programFolder), stored);
+    const QString scores = QDir::cleanPath(scoresFolderOf(dataFolder));
+    const QString local = programfolder::resolve(scoresFolderOf(dataFolder), stored);
     // The topic alone must stay inside too: "..\" + "x" could otherwise hide behind the name.
     const bool inside = programfolder::staysInside(topic) && programfolder::staysInside(stored) &&
                         QDir::cleanPath(local).startsWith(scores + QLatin1Char('/'));
@@ -144,13 +148,13 @@ bool composePath(const QString& programFolder, const QString& topic, const QStri
     return true;
 }
 
-bool makeFolders(const QString& programFolder, const QString& localPath, QString* error)
+bool makeFolders(const QString& dataFolder, const QString& localPath, QString* error)
 {
     const QString folder = QFileInfo(localPath).absolutePath();
-    const QString scores = scoresFolderOf(programFolder);
-    // The program folder exists once the first step has run, so the second makes one level.
+    const QString scores = scoresFolderOf(dataFolder);
+    // The data folder exists once the first step has run, so the second makes one level.
     QString reason;
-    const bool ok = programfolder::makeFolder(programFolder, &reason) && programfolder::makeFolder(scores, &reason) &&
+    const bool ok = programfolder::makeFolder(dataFolder, &reason) && programfolder::makeFolder(scores, &reason) &&
                     programfolder::makeFolder(folder, &reason);
     if (!ok && error)
         *error = QStringLiteral("Der Ordner „%1“ für die Scores konnte nicht angelegt werden: %2")

@@ -15,6 +15,11 @@ namespace scorefile {
 inline constexpr int colCount = 7;  // place label, then result and name of three lists
 inline constexpr int rowCount = 16; // titles, then places 1 to 15
 inline constexpr int places = rowCount - 1;
+// Column 0 holds the place labels; each list is a result column and the name column after it.
+// The lists' own columns stand in scores/scorelist.h.
+inline constexpr int placeLabelColumn = 0;
+inline constexpr int firstListColumn = 1;
+inline constexpr int firstPlaceRow = 1;
 
 // The titles of row 0 as the window is designed, and the label of place 1 to 15.
 QStringList designTitles();
@@ -32,13 +37,13 @@ void clearLists(Grid& table);
 // The user name as it goes into the file name: separators and control characters replaced.
 QString fileNameUserPart(const QString& userName);
 
-// programFolder + "Scores\" + topic + user + "score" in local form. Refused, with a German reason,
+// dataFolder + "Scores\" + topic + user + "score" in local form. Refused, with a German reason,
 // when the topic or the name would lead outside the folder Scores.
-bool composePath(const QString& programFolder, const QString& topic, const QString& userName, QString* localPath,
+bool composePath(const QString& dataFolder, const QString& topic, const QString& userName, QString* localPath,
                  QString* error);
 
-// Creates the program folder, Scores and any folder a topic with backslashes names below it.
-bool makeFolders(const QString& programFolder, const QString& localPath, QString* error);
+// Creates the data folder, Scores and any folder a topic with backslashes names below it.
+bool makeFolders(const QString& dataFolder, const QString& localPath, QString* error);
 
 // File bytes to the plain table and back. Any bytes within the reader's limits give a 16 x 7
 // table: missing cells take the design text, extra rows and columns are dropped, unreadable texts

@@ -5,13 +5,22 @@
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
+#include "platform/fonts.h"
 #include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/programwindows.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +33,9 @@ private slots:
     void filledEntriesAreUsable();
     void picturesDifferByColour();
     void labelsOfTheEditorAndScoresArePlainText();
+    void designFontsAreTheMetricTwins();
+    void textsFitTheirControls();
+    void nameBoardWaitTimesAreReadable();
 };
 
 void TestProgramWindows::fiveWindowsAsTheProgramMakesThem()
@@ -80,4 +92,144 @@ void TestProgramWindows::labelsOfTheEditorAndScoresArePlainText()
 }
 
 QTEST_MAIN(TestProgramWindows)
+void TestProgramWindows::designFontsAreTheMetricTwins()
+{
+    // The controls are sized for Arial and Arial Narrow; Liberation Sans (Narrow) have their widths.
+    QCOMPARE(QFontInfo(arialFont(16)).family(), u"Liberation Sans"_s);
+    QCOMPARE(QFontInfo(narrowFont(16)).family(), u"Liberation Sans Narrow"_s);
+    QCOMPARE(QFontInfo(narrowFont(16, true)).family(), u"Liberation Sans Narrow"_s);
+}
+
+namespace {
+
+// Where the text of a control lies, in its parent's coordinates; empty for controls without text.
+QRect textRect(QWidget* w)
+{
+    const QFontMetrics fm(w->font());
+    QString text;
+    int lead = 0;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->wordWrap() || !label->pixmap().isNull() || label->text().contains(u'\n'))
+            return {};
+        text = label->text();
+        const QRect c = label->contentsRect();
+        const int width = fm.horizontalAdvance(text);
+        int left = c.left() + label->margin();
+        if (label->alignment() & Qt::AlignHCenter)
+            left = c.center().x() - width / 2;
+        else if (label->alignment() & Qt::AlignRight)
+            left = c.right() - width;
+        return QRect(w->mapToParent(QPoint(left, c.top())), QSize(width, c.height()));
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        text = static_cast<QAbstractButton*>(w)->text();
+        const bool radio = qobject_cast<QRadioButton*>(w);
+        lead = w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr,
+                                       w) +
+               w->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                                       nullptr, w);
+        return QRect(w->mapToParent(QPoint(0, 0)), QSize(lead + fm.horizontalAdvance(text), w->height()));
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (group->title().isEmpty())
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        // The style places the title by its own measure; its text must fit the group.
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        return QRect(w->mapToParent(title.topLeft()), QSize(fm.horizontalAdvance(group->title()), title.height()));
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text().trimmed();
+        if (text.isEmpty())
+            return {};
+        int width = fm.horizontalAdvance(text) + 4; // the frame
+        if (!button->icon().isNull())
+            width += button->iconSize().width() + 4;
+        const QPoint centre = w->geometry().center();
+        return QRect(centre.x() - width / 2, w->y(), width, w->height());
+    }
+    return {};
+}
+
+QString shownText(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        return group->title();
+    return {};
+}
+
+} // namespace
+
+// With the design fonts, every text stays inside its control and off its neighbours: a text
+// running out of its control is cut or lies over the next one.
+void TestProgramWindows::textsFitTheirControls()
+{
+    ProgramWindows p;
+    QStringList faults;
+    for (QWidget* window : p.forms.forms()) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const QRect text = textRect(w);
+            // A button clicked from code only is never seen.
+            if (text.isEmpty() || !w->parentWidget() || (w->isHidden() && qobject_cast<QPushButton*>(w)))
+                continue;
+            const QString name = u"%1.%2.%3 \"%4\""_s.arg(window->objectName(), w->parentWidget()->objectName(),
+                                                          w->objectName(), shownText(w));
+            if (qobject_cast<QGroupBox*>(w)) { // a title over the band's top edge by design: its width only
+                if (text.left() < w->x() || text.right() > w->geometry().right())
+                    faults << name + u": title %1 wide in %2"_s.arg(text.width()).arg(w->width());
+                continue;
+            }
+            if (!w->geometry().contains(text))
+                faults << name + u": text %1 wide in %2"_s.arg(text.width()).arg(w->width());
+            if (!w->parentWidget()->rect().contains(text))
+                faults << name + u": text past its window or group"_s;
+            for (QObject* o : w->parentWidget()->children()) {
+                auto* other = qobject_cast<QWidget*>(o);
+                // Not the background or the panel the control lies on.
+                if (!other || other == w || other->isHidden() || w->isHidden() ||
+                    other->geometry().contains(w->geometry()))
+                    continue;
+                if (text.intersects(other->geometry()))
+                    faults << name + u": text runs into "_s + other->objectName();
+            }
+        }
+    }
+    for (const QString& fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), "texts that do not fit (above)");
+}
+
+// The wait times on the name board's dark band: white like the labels beside them, and clear
+// of the group's frame line.
+void TestProgramWindows::nameBoardWaitTimesAreReadable()
+{
+    ProgramWindows p;
+    auto* group = p.form2()->findChild<QGroupBox*>(u"RadioGroup1"_s);
+    QVERIFY(group);
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+    QCOMPARE(group->palette().color(QPalette::WindowText), QColor(Qt::white));
+    const QList<QRadioButton*> radios = group->findChildren<QRadioButton*>();
+    QCOMPARE(radios.size(), 2);
+    for (QRadioButton* radio : radios) {
+        QCOMPARE(radio->palette().color(QPalette::WindowText), QColor(Qt::white));
+        const int lineHeight = QFontMetrics(radio->font()).height();
+        const int textBottom = radio->y() + (radio->height() + lineHeight) / 2;
+        QVERIFY2(
+            textBottom < frame.bottom(),
+            qPrintable(u"%1: text to %2, frame line at %3"_s.arg(radio->text()).arg(textBottom).arg(frame.bottom())));
+    }
+}
+
 #include "tst_programwindows.moc"

@@ -102,7 +102,7 @@ type_text "x"
 expect_window "picture window shown for the end" "$PICTURES_TITLE" window click $LERNSPIELE && {
     expect_window "\"Änderungen speichern?\" above the picture window" "$TITLE" own \
         click_in "$NEW" $PICTURES_PROGRAMMENDE && {
-        keys Escape # "Nein": the program ends without saving
+        keys alt+n # "Nein": the program ends without saving
         if wait_until ended; then ok "ended after \"Nein\""; else fail "the program did not end after \"Nein\""; fi
     }
 }

@@ -104,7 +104,7 @@ click $NAME
 type_text "x"
 expect_window "name board shown again" "$TITLE" window click $LERNE_DIE_NAMEN && {
     expect_window "\"Änderungen speichern?\" above the board" "$TITLE" own click_in "$NEW" $BOARD_PROGRAMMENDE && {
-        keys Escape # "Nein": the program ends without saving
+        keys alt+n # "Nein": the program ends without saving
         if wait_until ended; then ok "ended after \"Nein\""; else fail "the program did not end after \"Nein\""; fi
     }
 }

@@ -45,7 +45,7 @@ struct Editor
 {
     FakeWorld world;
     FormRegistry registry;
-    TForm1 form{world.services, registry, {}};
+    TForm1 form{world.services, registry, world.folders(), world.appSettings(), {}};
 
     Editor() { form.show(); }
 

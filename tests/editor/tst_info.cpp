@@ -29,7 +29,7 @@ struct Editor
     {
         if (!ini.isNull())
             testsupport::writeBytes(world.path(settings::fileName), ini);
-        form = std::make_unique<TForm1>(world.services, registry, QStringList());
+        form = std::make_unique<TForm1>(world.services, registry, world.folders(), world.appSettings(), QStringList());
         form->show();
     }
     void setTopic(const QString& topic)

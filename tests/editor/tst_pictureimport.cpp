@@ -38,7 +38,10 @@ const QDateTime kOldTime(QDate(2020, 1, 2), QTime(3, 4, 5));
 
 struct Editor : EditorFixture
 {
-    explicit Editor(const QString& topic = u"Bäume"_s) : EditorFixture(topic) {}
+    explicit Editor(const QString& topic = u"Bäume"_s, const QString& programFile = {})
+        : EditorFixture(topic, programFile)
+    {
+    }
     QString userFile(const QString& name, const QByteArray& bytes)
     {
         return EditorFixture::userFile(name, bytes, kOldTime);
@@ -248,10 +251,9 @@ void TestPictureImport::refusedTopics()
     QFETCH(QString, button);
     QFETCH(QString, topic);
     QTemporaryDir outer;
-    Editor e(topic);
     // The program folder one level below a folder of its own, to see nothing is made beside it.
-    e.world.env.programFile = outer.filePath(u"prog/namfindel"_s);
     QDir().mkpath(outer.filePath(u"prog"_s));
+    Editor e(topic, outer.filePath(u"prog/namfindel"_s));
     QGuiApplication::clipboard()->setImage(marked(100, 100));
     e.world.dialogs.files.enqueue(e.userFile(u"a.jpg"_s, jpeg(100, 100)));
     QTest::mouseClick(e.form.findChild<QPushButton*>(button), Qt::LeftButton);

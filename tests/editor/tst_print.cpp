@@ -152,7 +152,7 @@ void TestPrint::copyPutsThePictureOnTheClipboard()
 {
     FakeWorld world;
     FormRegistry registry;
-    TForm1 form(world.services, registry, {});
+    TForm1 form(world.services, registry, world.folders(), world.appSettings(), {});
     showPicture(world, form, u"Fotos\\Bäume\\Eiche.png"_s, QSize(120, 90), "PNG");
     QApplication::clipboard()->clear();
     form.MenuItem1->trigger();
@@ -165,7 +165,7 @@ void TestPrint::rightClickOpensThePictureMenu()
 {
     FakeWorld world;
     FormRegistry registry;
-    TForm1 form(world.services, registry, {});
+    TForm1 form(world.services, registry, world.folders(), world.appSettings(), {});
     showPicture(world, form, u"Fotos\\Bäume\\Eiche.jpg"_s, QSize(200, 150), "JPG");
     form.show();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), form.Image2->mapToGlobal(QPoint(10, 10)));
@@ -218,7 +218,7 @@ void TestPrint::printDrawsAtTheTopLeftCorner()
 
     FakeWorld world;
     FormRegistry registry;
-    TForm1 form(world.services, registry, {});
+    TForm1 form(world.services, registry, world.folders(), world.appSettings(), {});
     const bool jpeg = stored.endsWith(".jpg"_L1);
     showPicture(world, form, stored, pictureSize, jpeg ? "JPG" : "PNG");
     const QString pdf = world.path(u"druck.pdf"_s);

@@ -30,7 +30,10 @@ const QDateTime kOldTime(QDate(2021, 5, 6), QTime(7, 8, 9));
 
 struct Editor : EditorFixture
 {
-    explicit Editor(const QString& topic = u"Vögel"_s) : EditorFixture(topic) {}
+    explicit Editor(const QString& topic = u"Vögel"_s, const QString& programFile = {})
+        : EditorFixture(topic, programFile)
+    {
+    }
     QString userFile(const QString& name, const QByteArray& bytes)
     {
         return EditorFixture::userFile(name, bytes, kOldTime);
@@ -124,9 +127,8 @@ void TestSound::refusedTopic()
 {
     QFETCH(QString, topic);
     QTemporaryDir outer;
-    Editor e(topic);
-    e.world.env.programFile = outer.filePath(u"prog/namfindel"_s);
     QDir().mkpath(outer.filePath(u"prog"_s));
+    Editor e(topic, outer.filePath(u"prog/namfindel"_s));
     e.addSound(e.userFile(u"amsel.wav"_s, "x"));
     QCOMPARE(e.world.dialogs.informations.size(), 1);
     QVERIFY(e.world.dialogs.informations.constFirst().contains(u"Der Sound"_s));
@@ -292,9 +294,11 @@ void TestSound::failedSoundIsShownByTheWindow()
     QTest::mouseClick(e.form.BitBtn3, Qt::LeftButton);
     QCOMPARE(e.world.sound.played.size(), 1);
     QVERIFY(e.world.dialogs.allMessages().isEmpty());
-    const QString reason = u"Der Ton „x.wav“ kann nicht abgespielt werden: Die Datei fehlt."_s;
-    e.world.sound.lastFailure(reason);
-    QCOMPARE(e.world.dialogs.informations, QStringList{reason});
+    // The editor names the file, where the user can look for it.
+    e.world.sound.lastFailure(u"Die Datei fehlt."_s);
+    QCOMPARE(e.world.dialogs.informations,
+             QStringList{u"Der Ton „"_s + QDir::toNativeSeparators(e.world.sound.played.constFirst()) +
+                         u"“ kann nicht abgespielt werden: Die Datei fehlt."_s});
     QCOMPARE(e.world.dialogs.parents, QList<QWidget*>{&e.form});
 }
 

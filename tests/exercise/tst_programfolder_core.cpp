@@ -1,5 +1,6 @@
 // The program folder and the stored-path helpers: separators, the inside check and the
 // extension tests that compare with letter case.
+#include "exercise/folders.h"
 #include "exercise/programfolder.h"
 
 #include <QDir>
@@ -46,12 +47,13 @@ void TestProgramFolder::folderOf()
 {
     QFETCH(QString, programFile);
     QFETCH(QString, folder);
-    QCOMPARE(programfolder::folderOf(programFile), folder);
+    QCOMPARE(Folders::ofProgramFile(programFile).program(), folder);
+    QCOMPARE(Folders::ofProgramFile(programFile).data(), folder);
 }
 
 void TestProgramFolder::folderOfRelativeProgramPath()
 {
-    const QString folder = programfolder::folderOf(u"namfindel"_s);
+    const QString folder = Folders::ofProgramFile(u"namfindel"_s).program();
     QCOMPARE(folder, QDir::currentPath() + u'/');
 }
 

@@ -184,9 +184,9 @@ void TestMemoryGame::onlyReadablePicturesAreDealt()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    Grid table(4, 73);
-    Exercise exercise(
-        table, [] { return u"Vögel"_s; }, [&] { return folder; });
+    Exercise exercise(Folders(folder, folder));
+    exercise.setTopic(u"Vögel"_s);
+    Grid& table = exercise.table();
     const QByteArray png = encoded("PNG");
     const struct
     {

@@ -14,7 +14,8 @@ namespace {
 // A shown grid of three data rows, editing on, with column 0 fixed or not.
 struct EditedGrid
 {
-    StringGrid grid;
+    Grid table;
+    StringGrid grid{table};
     explicit EditedGrid(int fixedCols)
     {
         grid.setColCount(3);

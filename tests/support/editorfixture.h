@@ -17,13 +17,21 @@ struct EditorFixture
 {
     FakeWorld world;
     FormRegistry registry;
-    TForm1 form{world.services, registry, {}};
+    TForm1 form;
     QTemporaryDir elsewhere; // where the user's own files lie, outside the program folder
 
-    explicit EditorFixture(const QString& topic)
+    // `programFile`, when given, places the program elsewhere than the fresh folder.
+    explicit EditorFixture(const QString& topic, const QString& programFile = {})
+        : form(world.services, registry, placedAt(world, programFile), world.appSettings(), {})
     {
         form.show();
         form.Edit3->setText(topic);
+    }
+    static Folders placedAt(FakeWorld& world, const QString& programFile)
+    {
+        if (!programFile.isEmpty())
+            world.env.programFile = programFile;
+        return world.folders();
     }
     void goToEntry(int n)
     {

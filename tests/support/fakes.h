@@ -1,7 +1,9 @@
 // Scripted fakes of the services: they answer from a script and record what they were asked.
 #pragma once
 
+#include "exercise/folders.h"
 #include "exercise/picturecache.h"
+#include "exercise/settings.h"
 #include "platform/services.h"
 
 #include <QList>
@@ -228,5 +230,8 @@ struct FakeWorld
     FakeWorld() { env.programFile = dir.path() + QStringLiteral("/namfindel"); }
     // The program folder, with its trailing separator.
     QString folder() const { return dir.path() + QLatin1Char('/'); }
+    // Where the program would place its files, decided from the program file as at start.
+    Folders folders() const { return Folders::ofProgramFile(env.programFile); }
+    AppSettings appSettings() const { return settings::load(folders().program()); }
     QString path(const QString& relative) const { return folder() + relative; }
 };

@@ -20,7 +20,7 @@
 
 ProgramWindows::ProgramWindows(const QStringList& args, bool showMain)
 {
-    m_main = application::createForms(world.services, forms, args);
+    m_main = application::createForms(world.services, forms, world.folders(), args);
     if (showMain)
         m_main->show();
 }
@@ -100,7 +100,7 @@ QString ProgramWindows::entryName(int n)
 
 QString ProgramWindows::picturePath(const QString& topic, int n)
 {
-    return programfolder::picturesFolder + topic + QStringLiteral("\\Bild%1.png").arg(n);
+    return Folders::picturesFolder + topic + QStringLiteral("\\Bild%1.png").arg(n);
 }
 
 QColor ProgramWindows::pictureColour(int n)
