@@ -740,10 +740,12 @@ void TForm1::Button3Click()
     const QString file = m_services.dialogs.openFile(*this, o);
     if (!file.isEmpty()) {
         // The load replaces the whole table: unsaved work is offered for saving first, and a save
-        // that does not happen keeps the table as it is.
-        if (!changesSaved && m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?")) &&
-            saveExercise() != SaveResult::Saved)
-            return;
+        // that does not happen, or a box closed without an answer, keeps the table as it is.
+        if (!changesSaved) {
+            const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+            if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved))
+                return;
+        }
         QString error;
         if (!m_exercise->load(file, Exercise::Shape::FourColumns, &error)) {
             m_services.dialogs.errorReport(*this, error);

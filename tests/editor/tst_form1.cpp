@@ -1323,23 +1323,25 @@ void TestForm1::load()
 void TestForm1::loadAsksAboutUnsavedChanges_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog, "folder" fails the save
     QTest::addColumn<bool>("loaded");
     const QString save = u"Dateien/Eigene.ueb"_s;
-    QTest::newRow("no changes: no question") << false << QList<bool>{} << QString() << true;
-    QTest::newRow("No: loads, nothing saved") << true << QList<bool>{false} << QString() << true;
-    QTest::newRow("Yes: saves, then loads") << true << QList<bool>{true} << save << true;
-    QTest::newRow("Yes, save cancelled: nothing loaded") << true << QList<bool>{true} << QString() << false;
-    QTest::newRow("Yes, save fails: nothing loaded") << true << QList<bool>{true} << u"folder"_s << false;
-    QTest::newRow("Yes, save outside Dateien: nothing loaded") << true << QList<bool>{true} << u"outside"_s << false;
+    const Answer yes = Answer::Yes;
+    QTest::newRow("no changes: no question") << false << QList<Answer>{} << QString() << true;
+    QTest::newRow("No: loads, nothing saved") << true << QList<Answer>{Answer::No} << QString() << true;
+    QTest::newRow("Yes: saves, then loads") << true << QList<Answer>{yes} << save << true;
+    QTest::newRow("Yes, save cancelled: nothing loaded") << true << QList<Answer>{yes} << QString() << false;
+    QTest::newRow("Yes, save fails: nothing loaded") << true << QList<Answer>{yes} << u"folder"_s << false;
+    QTest::newRow("Yes, save outside Dateien: nothing loaded") << true << QList<Answer>{yes} << u"outside"_s << false;
+    QTest::newRow("box closed: nothing loaded") << true << QList<Answer>{Answer::Cancelled} << QString() << false;
 }
 
 // Loading replaces the whole table; work not saved yet is offered for saving first.
 void TestForm1::loadAsksAboutUnsavedChanges()
 {
     QFETCH(bool, changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(QString, saveTo);
     QFETCH(bool, loaded);
     Editor ed;
@@ -1350,8 +1352,8 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     if (changed)
         enterName(f, u"Eiche"_s);
     QVERIFY(click(f.BitBtn2));
-    for (bool a : answers)
-        ed.world.dialogs.answers.enqueue(a);
+    for (Answer a : answers)
+        ed.world.dialogs.askAnswers.enqueue(a);
     ed.world.dialogs.files.enqueue(ed.file(u"Dateien\\V.ueb"_s));
     QTemporaryDir outside;
     if (saveTo == u"folder"_s) {
@@ -1367,7 +1369,8 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     QCOMPARE(ed.world.dialogs.questions, changed ? QStringList{u"Änderungen speichern?"_s} : QStringList{});
     // The question comes after the file is chosen, and a save runs its own dialog.
     const QStringList kinds = ed.world.dialogs.fileDialogKinds;
-    QCOMPARE(kinds, answers.value(0) ? (QStringList{u"open"_s, u"save"_s}) : QStringList{u"open"_s});
+    QCOMPARE(kinds, answers.value(0, Answer::No) == Answer::Yes ? (QStringList{u"open"_s, u"save"_s})
+                                                                : QStringList{u"open"_s});
     if (!saveTo.isEmpty() && saveTo != u"folder"_s && saveTo != u"outside"_s)
         QCOMPARE(readBack(ed.world.path(saveTo))->cell(1, 1), u"Eiche"_s);
     QVERIFY(QDir(outside.path()).isEmpty());
