@@ -4,13 +4,13 @@
 #include "editor/exercisesave.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
-#include "platform/artwork.h"
-#include "platform/formregistry.h"
 #include "platform/formstyle.h"
-#include "platform/picturebox.h"
-#include "platform/practicewindow.h"
-#include "platform/results.h"
-#include "platform/stringgrid.h"
+#include "ui/artwork.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/practicewindow.h"
+#include "ui/results.h"
+#include "ui/stringgrid.h"
 
 #include <QAction>
 #include <QCloseEvent>

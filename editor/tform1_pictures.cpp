@@ -4,8 +4,8 @@
 #include "editor/pictureimport.h"
 #include "editor/rescale.h"
 #include "exercise/programfolder.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QClipboard>
 #include <QDir>

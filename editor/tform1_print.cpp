@@ -6,8 +6,8 @@
 #include "exercise/gridtext.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 
 #include "editor/pictureimport.h"
 #include "exercise/programfolder.h"
-#include "platform/entrysound.h"
-#include "platform/stringgrid.h"
+#include "ui/entrysound.h"
+#include "ui/stringgrid.h"
 
 #include <QDir>
 #include <QFileInfo>

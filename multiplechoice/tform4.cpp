@@ -3,10 +3,10 @@
 // changes whole once all three are ready.
 #include "tform4.h"
 
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/picturebox.h"
 
 #include <QCloseEvent>
 #include <QLabel>

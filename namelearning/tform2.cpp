@@ -4,12 +4,12 @@
 #include "exercise/shownname.h"
 #include "namelearning/boardgrid.h"
 #include "namelearning/boardshuffle.h"
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/entrysound.h"
-#include "platform/fonts.h"
 #include "platform/formstyle.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/entrysound.h"
+#include "ui/fonts.h"
+#include "ui/picturebox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,11 +4,11 @@
 #include "exercise/pictureloads.h"
 #include "exercise/shownname.h"
 #include "pictures/findgame.h"
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
 #include "platform/formstyle.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/picturebox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,14 +4,14 @@
 
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
-#include "platform/artwork.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
 #include "platform/formstyle.h"
-#include "platform/keptwindow.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "scores/scorefile.h"
+#include "ui/artwork.h"
+#include "ui/fonts.h"
+#include "ui/formregistry.h"
+#include "ui/keptwindow.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

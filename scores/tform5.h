@@ -2,10 +2,10 @@
 // name typed beside the newest result, saved to the scrambled score file.
 #pragma once
 
-#include "platform/results.h"
 #include "platform/services.h"
 #include "scores/scoretable.h"
 #include "scores/unsavedresult.h"
+#include "ui/results.h"
 
 #include <QPointer>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "exercise/exercise.h"
-#include "platform/formregistry.h"
-#include "platform/results.h"
 #include "platform/services.h"
+#include "ui/formregistry.h"
+#include "ui/results.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 // The practice window base.
 #include "practicewindow.h"
 
-#include "platform/entrysound.h"
 #include "platform/formstyle.h"
-#include "platform/keptwindow.h"
-#include "platform/picturebox.h"
+#include "ui/entrysound.h"
+#include "ui/keptwindow.h"
+#include "ui/picturebox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
