@@ -204,8 +204,7 @@ void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy)
 {
     // Before showing, so that the titles of a loaded file take their place.
     m_table->takeGameTitles(list);
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    bringBackIfMinimised(this);
     if (isVisible()) {
         // An open window only comes to the front, on its level again if a failed save had let
         // it fall behind the main window: a game window on top must not hide it.
@@ -251,8 +250,7 @@ bool TForm5::event(QEvent* event)
 
 void TForm5::askForName()
 {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    bringBackIfMinimised(this);
     takeTopLevelFromMainWindow();
     if (isVisible())
         raise();
