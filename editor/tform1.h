@@ -32,7 +32,8 @@ public:
     TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
            const QStringList& args, QWidget* parent = nullptr);
 
-    // Controls, named as the program names them.
+    // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
+    // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -49,12 +50,17 @@ public:
     QPushButton* Button2;
     QPushButton* Button12;
     QPushButton* Button14;
+    QPushButton* Button17; // "Neue Übung"
+    QPushButton* Button18; // "Ordner laden"
+    QPushButton* Button19; // "Übung weitergeben"
     QGroupBox* GroupBox2;
     QLabel* Label2;
     QPushButton* Button3;
     QPushButton* Button7;
     QPushButton* Button10;
     QPushButton* Button8;
+    QPushButton* Button20; // "Einstellungen"
+    QPushButton* Button21; // "Übersicht"
     QGroupBox* GroupBox3;
     QLabel* Label3;
     QPushButton* Button6;
@@ -67,6 +73,7 @@ public:
     PictureBox* Image2;
     StringGrid* StringGrid2;
     QPushButton* Button13;
+    QPushButton* Button22; // "Blätter drucken"
     QPushButton* BitBtn3;
     QPushButton* Button11;
     QPlainTextEdit* Memo1;

@@ -1,5 +1,6 @@
 // The test fixture of the five windows: built in the program's order, typed look-ups, and
 // entries whose pictures the practice windows count as usable.
+#include "editor/mainlayout.h"
 #include "editor/tform1.h"
 #include "exercise/exercise.h"
 #include "multiplechoice/tform4.h"
@@ -34,7 +35,10 @@ private slots:
     void picturesDifferByColour();
     void labelsOfTheEditorAndScoresArePlainText();
     void designFontsAreTheMetricTwins();
+    void textsFitTheirControls_data();
     void textsFitTheirControls();
+    void mainWindowStandsAsItsLayoutTable();
+    void keptPlacesAreHiddenAndClearOfEveryControl();
     void nameBoardWaitTimesAreReadable();
 };
 
@@ -166,13 +170,37 @@ QString shownText(QWidget* w)
     return {};
 }
 
+// The controls in the places the main window keeps for controls still to come.
+QList<QWidget*> keptControls(TForm1& form)
+{
+    QList<QWidget*> kept;
+    for (const mainlayout::Place& place : mainlayout::places()) {
+        if (place.kept)
+            kept << form.findChild<QWidget*>(QLatin1String(place.name));
+    }
+    return kept;
+}
+
 } // namespace
+
+void TestProgramWindows::textsFitTheirControls_data()
+{
+    QTest::addColumn<bool>("keptShown");
+    QTest::newRow("as at start") << false;
+    // The controls still to come must fit their captions once they are shown.
+    QTest::newRow("kept places shown") << true;
+}
 
 // With the design fonts, every text stays inside its control and off its neighbours: a text
 // running out of its control is cut or lies over the next one.
 void TestProgramWindows::textsFitTheirControls()
 {
+    QFETCH(bool, keptShown);
     ProgramWindows p;
+    if (keptShown) {
+        for (QWidget* w : keptControls(*p.form1()))
+            w->show();
+    }
     QStringList faults;
     for (QWidget* window : p.forms.forms()) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -205,6 +233,123 @@ void TestProgramWindows::textsFitTheirControls()
     for (const QString& fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), "texts that do not fit (above)");
+}
+
+namespace {
+
+// The named controls of a window, without Qt's own parts of them and without its menus.
+QList<QWidget*> namedControls(QWidget& window)
+{
+    QList<QWidget*> named;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
+            named << w;
+    }
+    return named;
+}
+
+QRect inWindow(QWidget* w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+bool within(QWidget* w, const QStringList& names)
+{
+    for (; w; w = w->parentWidget()) {
+        if (names.contains(w->objectName()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Every placed control stands where the table says, on the parent it names: the desktop tests
+// click by the table, and a control placed apart from it would be missed.
+void TestProgramWindows::mainWindowStandsAsItsLayoutTable()
+{
+    ProgramWindows p;
+    TForm1& form = *p.form1();
+    QCOMPARE(form.size(), mainlayout::clientSize);
+    QSet<QString> names;
+    for (const mainlayout::Place& place : mainlayout::places()) {
+        const QString name = QLatin1String(place.name);
+        QVERIFY2(!names.contains(name), qPrintable(name + u" twice in the table"_s));
+        names << name;
+        QWidget* w = form.findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->parentWidget()->objectName(), QLatin1String(place.parent));
+        if (place.rect.isEmpty())
+            QCOMPARE(w->pos(), place.rect.topLeft());
+        else
+            QCOMPARE(w->geometry(), place.rect);
+    }
+    // A control on the window or a group has its place in the table, except those placed by rule.
+    const QStringList byRule = {u"Image1"_s, u"Button11"_s, u"StringGrid2"_s, // the background, never shown, scratch
+                                u"Label1"_s, u"Label2"_s,   u"Label3"_s};     // group titles, as wide as the group
+    for (QWidget* w : namedControls(form)) {
+        const bool onWindowOrGroup = w->parentWidget() == &form || qobject_cast<QGroupBox*>(w->parentWidget());
+        QVERIFY2(!onWindowOrGroup || names.contains(w->objectName()) || byRule.contains(w->objectName()),
+                 qPrintable(w->objectName() + u" is placed apart from the table"_s));
+    }
+}
+
+// The places kept for the next controls: hidden buttons with their captions, inside their group
+// (or the window), and, shown, over no other control of the window nor past its edge.
+void TestProgramWindows::keptPlacesAreHiddenAndClearOfEveryControl()
+{
+    ProgramWindows p;
+    TForm1& form = *p.form1();
+    const QMap<QString, std::pair<QString, QString>> expected = {
+        {u"Button17"_s, {u"GroupBox1"_s, u"Neue Übung"_s}},
+        {u"Button18"_s, {u"GroupBox1"_s, u"Ordner laden"_s}},
+        {u"Button19"_s, {u"GroupBox1"_s, u"Übung weitergeben"_s}},
+        {u"Button20"_s, {u"GroupBox2"_s, u"Einstellungen"_s}},
+        {u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}},
+        {u"Button22"_s, {u"Form1"_s, u"Blätter drucken"_s}}};
+    const QList<QWidget*> kept = keptControls(form);
+    QCOMPARE(kept.size(), expected.size());
+    for (QWidget* w : kept) {
+        QVERIFY(w);
+        auto* button = qobject_cast<QPushButton*>(w);
+        QVERIFY2(button, qPrintable(w->objectName()));
+        QVERIFY2(expected.contains(w->objectName()), qPrintable(w->objectName()));
+        const auto& [group, caption] = expected.value(w->objectName());
+        QCOMPARE(button->text(), caption);
+        QVERIFY2(w->isHidden(), qPrintable(caption));
+        QCOMPARE(w->parentWidget()->objectName(), group);
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(caption));
+    }
+    // The rows of "Namen zum Drucken exportieren" and "Blätter drucken" come with the table.
+    QCOMPARE(form.Button22->y(), form.Button13->y());
+
+    for (QWidget* w : kept)
+        w->show();
+    // Over the controls by design: the help text and the notice when shown, the picture at its
+    // own size, the background; and the display refresh, which is never shown.
+    const QStringList over = {u"Memo1"_s, u"Memo2"_s, u"Panel2"_s, u"Image1"_s, u"Button11"_s};
+    QStringList faults;
+    const QList<QWidget*> controls = namedControls(form);
+    for (QWidget* a : controls) {
+        if (within(a, over))
+            continue;
+        if (!form.rect().contains(inWindow(a)))
+            faults << a->objectName() + u" past the window's edge"_s;
+        for (QWidget* b : controls) {
+            if (a == b || within(b, over) || a->isAncestorOf(b) || b->isAncestorOf(a) ||
+                a->objectName() > b->objectName())
+                continue;
+            // A control of the window may lie on a group, as the play button does.
+            const auto liesOn = [](QWidget* control, QWidget* group) {
+                return qobject_cast<QGroupBox*>(group) && inWindow(group).contains(inWindow(control));
+            };
+            if (inWindow(a).intersects(inWindow(b)) && !liesOn(a, b) && !liesOn(b, a))
+                faults << a->objectName() + u" over "_s + b->objectName();
+        }
+    }
+    for (const QString& fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), "controls over each other (above)");
 }
 
 // The wait times on the name board's dark band: white like the labels beside them, and clear

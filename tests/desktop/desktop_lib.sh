@@ -23,6 +23,9 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+if [ -n "${LAYOUTPLACES:-}" ]; then
+    "$LAYOUTPLACES" >"$WORK/places" || { echo "FAIL - $LAYOUTPLACES did not run"; exit 1; }
+fi
 
 # Polls COMMAND... for up to about ten seconds; a COMMAND that answers 99 will never hold.
 wait_until() { wait_for 100 "$@"; }
@@ -189,6 +192,14 @@ expect_focus_back() {
     if wait_until focused "$MAIN"; then ok "$what"; else fail "$what: focus is on $(focus_window), not the main window"; fi
 }
 
+# Where a control of the main window lies ("X Y", its centre), from the window's layout table
+# through the helper CTest names in LAYOUTPLACES: a layout change moves the clicks with it.
+place() { # CONTROL
+    local at
+    at="$(awk -v n="$1" '$1 == n { print $2, $3 }' "$WORK/places" 2>/dev/null)"
+    [ -n "$at" ] || { echo "FAIL - no place for $1 (LAYOUTPLACES=${LAYOUTPLACES:-unset})" >&2; return 1; }
+    echo "$at"
+}
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; } # WINDOW X Y
 click() { click_in "$MAIN" "$1" "$2"; }
 keys() { xdotool key --clearmodifiers "$@"; }

@@ -40,7 +40,7 @@ start_program "$PROGRAM"
 find_main_window
 
 # Places of the main window's controls (window coordinates, centre of the control).
-BILD_LADEN="118 279" SOUND="118 179" THEMA="168 82" NAME="100 136" ENDE="396 82" HOMEPAGE="786 60"
+BILD_LADEN="$(place Button2)" SOUND="$(place Button16)" THEMA="$(place Edit3)" NAME="$(place Edit1)" ENDE="$(place Button1)" HOMEPAGE="$(place Button9)"
 
 # A plain information box: "Bild laden" without a topic.
 expect_window "information box (no topic)" "$TITLE" own click $BILD_LADEN && {

@@ -30,7 +30,7 @@ find_main_window
 
 # ---- places of the controls: window coordinates, inside each control (from the windows' layouts) ----
 # main window: "Lerne die Namen", "Multiple Choice" (group box at 12, 324), the name field
-LERNE_DIE_NAMEN="344 385" MULTIPLE_CHOICE="128 431" NAME="100 136"
+LERNE_DIE_NAMEN="$(place Button7)" MULTIPLE_CHOICE="$(place Button10)" NAME="$(place Edit1)"
 # name board: "zurück" at 736, 8 and "Programmende" at 816, 8
 BOARD_ZURUECK="756 20" BOARD_PROGRAMMENDE="850 20"
 # multiple choice: the left picture (16, 400, 310 × 258), "Score speichern" at 328, 8, "zurück"

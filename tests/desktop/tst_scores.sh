@@ -28,7 +28,7 @@ find_main_window
 
 # ---- places of the controls: window coordinates, inside each control (from the windows' layouts) ----
 # main window: "Multiple Choice" (group box at 12, 324), "Ende" (336, 54 in the group box at 12, 12)
-MULTIPLE_CHOICE="128 431" ENDE="396 82"
+MULTIPLE_CHOICE="$(place Button10)" ENDE="$(place Button1)"
 # multiple choice: the left picture (16, 400, 310 × 258), "Score speichern" at 328, 8, "zurück"
 # at 766, 8, the tries label at 80, 8, and a place of the background above the score window
 MC_PICTURE="171 529" MC_SCORE_SPEICHERN="370 20" MC_ZURUECK="786 20" MC_TRIES_AREA="120x28+80+6"
@@ -154,7 +154,7 @@ start_program "$PROGRAM" "$PROG/Dateien/Paar.ueb"
 find_main_window
 # main window: "Lernspiele"; picture window: Image1 (16, 44) and Image2 (182, 44), 150 × 145, also
 # their strips above the score window, and "Seite 2" at 400, 8
-LERNSPIELE="344 431" IMAGE1="91 116" IMAGE2="257 116" IMAGE1_TOP="91 56" IMAGE2_TOP="257 56" SEITE_2="420 20"
+LERNSPIELE="$(place Button8)" IMAGE1="91 116" IMAGE2="257 116" IMAGE1_TOP="91 56" IMAGE2_TOP="257 56" SEITE_2="420 20"
 # score window: the name cell of the find game's newest result (column 4, row 1)
 FIND_NAME_CELL="150x22+488+102"
 expect_window "picture window shown by \"Lernspiele\"" "Wo ist er, sie, es?" window click $LERNSPIELE && {

@@ -29,7 +29,7 @@ start_program "$PROGRAM" "$PROG/Dateien/Flaggen.ueb"
 find_main_window
 
 # ---- places of the controls: window coordinates, inside each control (from the windows' layouts) ----
-LERNE_DIE_NAMEN="344 385" MULTIPLE_CHOICE="128 431" NAME="100 136" ENDE="396 82"
+LERNE_DIE_NAMEN="$(place Button7)" MULTIPLE_CHOICE="$(place Button10)" NAME="$(place Edit1)" ENDE="$(place Button1)"
 # a place of the main window's background, below the groups; on the board a gap between panels
 MAIN_BACKGROUND="300 600"
 BOARD_ZURUECK="756 20"
