@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +125,7 @@ class TestWindowLevels : public QObject
 private slots:
     void levelsAndFocus_data();
     void levelsAndFocus();
+    void reshownAboveAnotherGameIsNoNewShowing();
 };
 
 void TestWindowLevels::levelsAndFocus_data()
@@ -200,6 +202,23 @@ void TestWindowLevels::levelsAndFocus()
     QCOMPARE(w->isVisible(), windowShown);
     QCOMPARE(p.form1()->isVisible(), mainShown); // hidden only by the end of the program
     QTRY_COMPARE(focusOwner(), focus);
+}
+
+// The open score window is hidden and shown again to stay above the game with the new result:
+// a new showing would read the file again and lose the result not saved yet.
+void TestWindowLevels::reshownAboveAnotherGameIsNoNewShowing()
+{
+    Program p;
+    QVERIFY(p.open(u"Form5"_s));
+    TForm5* scores = p.form5();
+    const QString first = scores->StringGrid1->cell(1, 1);
+    QVERIFY(!first.isEmpty());
+    scores->addResult(ScoreList::Memory, u"30 Klicks!"_s, p.form3());
+    QVERIFY(scores->isVisible());
+    QCOMPARE(scores->windowHandle()->transientParent(), p.form3()->windowHandle());
+    QCOMPARE(scores->StringGrid1->cell(1, 1), first);
+    QCOMPARE(scores->StringGrid1->cell(5, 1), u"30 Klicks!"_s);
+    QCOMPARE(formStyle(scores), FormStyle::SystemStayOnTop);
 }
 
 QTEST_MAIN(TestWindowLevels)
