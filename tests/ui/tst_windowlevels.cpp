@@ -73,7 +73,8 @@ struct Program : ProgramWindows
         return form4()->Label4;
     }
 
-    void step(const QString& name, const QString& step)
+    // False when the step's set-up could not be made.
+    bool step(const QString& name, const QString& step)
     {
         QWidget* w = window(name);
         const QString scoreFile = world.path(u"Scores/Vögelschuelerscore"_s);
@@ -90,15 +91,17 @@ struct Program : ProgramWindows
         } else if (step == u"memory refused"_s) {
             form3()->Button1->click(); // too few entries for the memory game
         } else if (step == u"save fails"_s) {
-            QDir().mkpath(scoreFile); // a folder where the file goes
+            if (!QDir().mkpath(scoreFile)) // a folder where the file goes
+                return false;
             QTest::mouseClick(form5()->Button1, Qt::LeftButton);
         } else if (step == u"folder refused"_s) {
-            QDir(world.path(u"Scores"_s)).removeRecursively();
-            QFile blocker(world.path(u"Scores"_s));
-            blocker.open(QIODevice::WriteOnly); // a file where the folder goes
+            QFile blocker(world.path(u"Scores"_s)); // a file where the folder goes
+            if (!QDir(blocker.fileName()).removeRecursively() || !blocker.open(QIODevice::WriteOnly))
+                return false;
             blocker.close();
             QTest::mouseClick(form5()->Button1, Qt::LeftButton);
         }
+        return true;
     }
 };
 
@@ -195,7 +198,7 @@ void TestWindowLevels::levelsAndFocus()
     QVERIFY(QTest::qWaitForWindowActive(p.form1()));
     QVERIFY(p.open(window));
     QWidget* w = p.window(window);
-    p.step(window, step);
+    QVERIFY(p.step(window, step));
 
     QCOMPARE(formStyle(p.form1()), mainLevel);
     QCOMPARE(formStyle(w), windowLevel);
