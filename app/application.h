@@ -2,8 +2,8 @@
 // translations, image limits, and the five windows created in their order.
 #pragma once
 
-#include "platform/formregistry.h"
 #include "platform/services.h"
+#include "ui/formregistry.h"
 
 #include <QStringList>
 

@@ -4,9 +4,11 @@
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
 #include "exercise/folders.h"
+#include "exercise/picturecache.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
+#include "platform/sound/qtsound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +39,8 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folders.data());
     QtRandom random;
     QtPause pause;
-    Services services{dialogs, sound, desktop, env, random, pause};
+    PictureCache pictures;
+    Services services{dialogs, sound, desktop, env, random, pause, pictures};
 
     FormRegistry forms;
     TForm1* form1 = application::createForms(services, forms, folders, app.arguments().mid(1));

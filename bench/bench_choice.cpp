@@ -7,11 +7,11 @@
 #include "editor/tform1.h"
 #include "exercise/picturecache.h"
 #include "multiplechoice/tform4.h"
-#include "platform/controls.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "tests/support/fakes.h"
+#include "ui/controls.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,7 +236,7 @@ int main(int argc, char** argv)
     QMetaObject::invokeMethod(b.form1->Button10, "click");
     waitFor([&] { return !b.form4->roundPending(); });
 
-    PictureCache& cache = PictureCache::shared();
+    PictureCache& cache = b.world.pictures;
     const QSize box = TForm4::choiceSize;
     for (int kind = 0; kind < 4; ++kind) {
         std::vector<double> cold, floor, warm, paint;

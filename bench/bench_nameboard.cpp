@@ -7,11 +7,11 @@
 #include "editor/tform1.h"
 #include "exercise/picturecache.h"
 #include "namelearning/tform2.h"
-#include "platform/controls.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "tests/support/fakes.h"
+#include "ui/controls.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     PaintWatch watch;
     board.Image1->installEventFilter(&watch);
-    PictureCache& cache = PictureCache::shared();
+    PictureCache& cache = world.pictures;
     const QSize box = board.pictureBox();
 
     // Waits until the viewer has painted a picture after `paintsBefore`.

@@ -3,17 +3,15 @@
 
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
-#include "platform/practiceoptions.h"
-#include "platform/services.h"
+#include "ui/practiceoptions.h"
+#include "ui/form.h"
 
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
 
-class FormRegistry;
 class PictureBox;
 class StringGrid;
 class QAction;
@@ -27,7 +25,7 @@ class QPushButton;
 class QWindow;
 class SettingsWindow;
 
-class TForm1 : public QWidget, public PracticeOptionsSource
+class TForm1 : public Form, public PracticeOptionsSource
 {
     Q_OBJECT
 public:
@@ -35,8 +33,6 @@ public:
     // The window holds the exercise, whose files live in `folders`.
     TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
            const QStringList& args, QWidget* parent = nullptr);
-
-    void setVisible(bool visible) override;
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
     // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
@@ -107,7 +103,7 @@ public:
 public slots:
     // Program start, showing and ending.
     void FormCreate(const QStringList& args);
-    void FormShow();
+    void FormShow() override;
     void Button1Click();
     void Button11Click();
     void Button7Click();
@@ -221,8 +217,6 @@ private:
     int m_closesRunning = 0;
 
     void buildControls();
-    // A failure known only later (a sound, an opened program), shown as a box of this window.
-    FailureReport reportHere();
     // Makes a folder with its missing parents; a failure is reported.
     bool makeFolderReporting(const QString& localFolder);
     // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it
@@ -263,8 +257,6 @@ private:
     bool readExerciseFile(const QString& localPath, QString* error);
     void printPicture(double scale);
 
-    Services& m_services;
-    FormRegistry& m_forms;
     // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;
 };

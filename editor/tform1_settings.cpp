@@ -2,7 +2,7 @@
 #include "tform1_settings.h"
 
 #include "editor/tform1.h"
-#include "platform/fonts.h"
+#include "ui/fonts.h"
 #include "platform/formstyle.h"
 
 #include <QCheckBox>

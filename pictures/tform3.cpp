@@ -4,11 +4,10 @@
 #include "exercise/pictureloads.h"
 #include "exercise/shownname.h"
 #include "pictures/findgame.h"
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/formstyle.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/picturebox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,7 +42,8 @@ QPushButton* actionButton(QWidget* parent, const char* name, const QString& capt
 } // namespace
 
 TForm3::TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent), m_loads(new PictureLoads(this))
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent),
+      m_loads(new PictureLoads(services.pictures, this))
 {
     setWindowTitle(QStringLiteral("Wo ist er, sie, es?"));
     resize(1006, 720);
@@ -209,8 +209,7 @@ void TForm3::FormShow()
     forgetSoundFailures();
     Button3->click();
     paintPageLabels();
-    if (QWidget* main = mainWindow())
-        setWindowState(main->windowState());
+    takeMainWindowStateAndSize();
     coverMainWindow();
     CheckBox1->hide();
     CheckBox2->hide();
@@ -325,7 +324,7 @@ void TForm3::pagePicturesLoaded()
     if (!m_unreadable.isEmpty() && !m_unreadableReported) {
         m_unreadableReported = true;
         // In picture order, whichever decode finished first.
-        m_services.dialogs.information(*this, QStringList(m_unreadable.values()).join(QLatin1Char('\n')));
+        inform(QStringList(m_unreadable.values()).join(QLatin1Char('\n')));
     }
     Button6->click();
 }
@@ -381,7 +380,7 @@ void TForm3::Button7Click()
     }
     if (targetIndex >= objectCount && objectCount >= 2 && memoryMode == 0) {
         Label1->setText(QStringLiteral("Versuche: ") + QString::number(objectCount));
-        m_services.dialogs.information(*this, QStringLiteral("Einmal rum, wähle eine beliebige Seite!"));
+        inform(QStringLiteral("Einmal rum, wähle eine beliebige Seite!"));
     }
     // Entered once per pass: later clicks would push older results out of the list.
     if (hits == objectCount && objectCount >= 1 && !m_passScored) {
@@ -496,15 +495,11 @@ void TForm3::Button1Click()
         QStringList lines;
         for (const QString& file : std::as_const(unreadable))
             lines << QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(file);
-        m_services.dialogs.information(*this, lines.join(QLatin1Char('\n')));
+        inform(lines.join(QLatin1Char('\n')));
     }
     if (objectCount < MemoryGame::minimumEntries) {
-        m_services.dialogs.information(*this, memoryNotEnoughEntriesMessage());
-        hide(); // the stay-on-top levels stay as they are
-        if (QWidget* main = mainWindow()) {
-            main->activateWindow();
-            main->setFocus();
-        }
+        inform(memoryNotEnoughEntriesMessage());
+        hideToMainWindow();
         return;
     }
     m_services.random.reseedFromClock();
@@ -575,7 +570,7 @@ void TForm3::pairGone(const MemoryGame::Verdict& verdict)
     setHits(hits + 1);
     enableAllPictures();
     if (CheckBox1->isChecked())
-        m_services.dialogs.information(*this, memoryPairFoundMessage(m_exercise.name(verdict.secondRow)));
+        inform(memoryPairFoundMessage(m_exercise.name(verdict.secondRow)));
     if (verdict.gameOver)
         enterResult(ScoreList::Memory, memoryResultText(tries));
     endPairCheck();
