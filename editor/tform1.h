@@ -3,8 +3,8 @@
 
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
-#include "ui/practiceoptions.h"
 #include "ui/form.h"
+#include "ui/practiceoptions.h"
 
 #include <QPointer>
 #include <QStandardPaths>

@@ -2,8 +2,8 @@
 #include "tform1_settings.h"
 
 #include "editor/tform1.h"
-#include "ui/fonts.h"
 #include "platform/formstyle.h"
+#include "ui/fonts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
