@@ -154,10 +154,11 @@ void TForm1::Button20Click()
                 return true;
             },
             this);
-        m_settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
         // Nothing else of the program takes input while the options change under it.
         m_settingsWindow->setWindowModality(Qt::ApplicationModal);
     }
+    // What was saved, not what a cancelled visit left in the controls.
+    m_settingsWindow->showOptions(m_settings.practice);
     setDialogStyle(m_settingsWindow);
     m_settingsWindow->show();
     m_settingsWindow->raise();

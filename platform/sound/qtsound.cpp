@@ -85,7 +85,13 @@ bool QtSound::mediaPlayerAvailable()
 }
 
 QtSound::QtSound() = default;
-QtSound::~QtSound() = default;
+QtSound::~QtSound()
+{
+    // An effect that stops as it goes reports to no one.
+    m_ownPlaying = nullptr;
+    m_onOver = nullptr;
+    m_effects.clear();
+}
 
 void QtSound::over()
 {
@@ -175,21 +181,33 @@ void QtSound::playOwn(const QString& resource, QObject& context, SoundOver onOve
     m_onOver = std::move(onOver);
     m_overContext = &context;
     // Without a sound output there is nothing to hear, and nothing to tell a child about.
-    if (!mediaPlayerAvailable() || QMediaDevices::defaultAudioOutput().isNull()) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
         over();
         return;
     }
-    if (!m_effect) {
-        m_effect = std::make_unique<QSoundEffect>();
-        QObject::connect(m_effect.get(), &QSoundEffect::playingChanged, m_effect.get(), [this] {
-            if (!m_effect->isPlaying())
+    // One effect per sound, its source never changed: Qt 6.4's sound effect can wait for ever for
+    // its loading thread when the source is replaced while it loads.
+    std::unique_ptr<QSoundEffect>& slot = m_effects[resource];
+    if (!slot) {
+        slot = std::make_unique<QSoundEffect>();
+        QSoundEffect* effect = slot.get();
+        const auto ended = [this, effect] {
+            if (m_ownPlaying == effect && (!effect->isPlaying() || effect->status() == QSoundEffect::Error)) {
+                m_ownPlaying = nullptr;
                 over();
-        });
+            }
+        };
+        QObject::connect(effect, &QSoundEffect::playingChanged, effect, ended);
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, ended);
+        effect->setSource(QUrl(QStringLiteral("qrc") + resource));
     }
-    const QUrl source(QStringLiteral("qrc") + resource);
-    if (m_effect->source() != source)
-        m_effect->setSource(source);
-    m_effect->play();
+    m_ownPlaying = slot.get();
+    if (m_ownPlaying->status() == QSoundEffect::Error) {
+        m_ownPlaying = nullptr;
+        over();
+        return;
+    }
+    m_ownPlaying->play();
 }
 
 void QtSound::makePlayer()
@@ -221,6 +239,6 @@ void QtSound::stop()
     over();
     if (m_player)
         m_player->stop();
-    if (m_effect)
-        m_effect->stop();
+    if (QSoundEffect* effect = std::exchange(m_ownPlaying, nullptr))
+        effect->stop();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 
 class QAudioOutput;
@@ -44,8 +45,10 @@ private:
     // Made on first use: audio set-up costs start time.
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
-    // The program's own sounds: short, in memory, started without the player's latency.
-    std::unique_ptr<QSoundEffect> m_effect;
+    // The program's own sounds by resource name: short, in memory, started without the player's
+    // latency; and the one playing now.
+    std::map<QString, std::unique_ptr<QSoundEffect>> m_effects;
+    QSoundEffect* m_ownPlaying = nullptr;
     // The sound asked for and not yet stopped, and where its failure goes.
     QUrl m_wanted;
     QPointer<QObject> m_context;
