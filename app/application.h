@@ -1,10 +1,12 @@
 // Application set-up shared by the program and the start-up benchmark: style, German
-// translations, image limits, and the five windows created in their order.
+// translations, image limits, the program's icon and desktop id, and the five windows created
+// in their order.
 #pragma once
 
 #include "platform/formregistry.h"
 #include "platform/services.h"
 
+#include <QString>
 #include <QStringList>
 
 class Folders;
@@ -12,6 +14,10 @@ class QApplication;
 class TForm1;
 
 namespace application {
+// The desktop id: the files of the menu entry, metainfo, file type and program icon are named by
+// it, and the desktop matches the running windows to the menu entry by it.
+inline const QString desktopId = QStringLiteral("io.github.namfindel.Namfindel");
+
 // Start-up work that needs no Qt, begun on a worker thread before the QApplication is made so that
 // making it hides the work; setUp waits for it.
 void startEarlyWork();
