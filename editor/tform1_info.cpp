@@ -141,7 +141,7 @@ void TForm1::Button15Click()
 
 void TForm1::Button9Click()
 {
-    // The default manual lies beside the program, not among the data.
-    m_services.desktop.openUrl(*this, settings::homePageUrl(m_settings.homePage, m_exercise->folders().program()),
+    // The default manual lies with the program's own files, not among the data.
+    m_services.desktop.openUrl(*this, settings::homePageUrl(m_settings.homePage, m_exercise->folders().share()),
                                reportHere());
 }
