@@ -53,8 +53,9 @@ QString sampleFolder(const QString& programFolder)
     const QString folder = QDir::cleanPath(programFolder) + QLatin1Char('/');
     for (const QString& candidate : {folder + Folders::installedShare + QStringLiteral("sample"),
                                      folder + QStringLiteral("../resources/sample")}) {
-        if (QFileInfo(candidate).isDir())
-            return QDir::cleanPath(candidate) + QLatin1Char('/');
+        const QString clean = QDir::cleanPath(candidate);
+        if (QFileInfo(clean).isDir())
+            return clean + QLatin1Char('/');
     }
     return {};
 }
