@@ -79,7 +79,7 @@ void setUp(QApplication& app)
 
 TForm1* createForms(Services& services, FormRegistry& forms, const Folders& folders, const QStringList& args)
 {
-    const AppSettings settings = settings::load(folders.program());
+    const AppSettings settings = settings::load(folders.settingsFiles(), folders.share());
     auto* form1 = new TForm1(services, forms, folders, settings, args);
     form1->setAttribute(Qt::WA_DeleteOnClose, false);
     forms.add(form1);

@@ -23,6 +23,6 @@ inline const QString desktopId = QStringLiteral("io.github.namfindel.Namfindel")
 void startEarlyWork();
 void setUp(QApplication& app);
 // Creates Form1 to Form5 in this order into the registry and returns the main window. The
-// settings are read once here, from the program folder.
+// settings are read once here, from the settings files of `folders`.
 TForm1* createForms(Services& services, FormRegistry& forms, const Folders& folders, const QStringList& args);
 } // namespace application

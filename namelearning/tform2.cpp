@@ -364,7 +364,7 @@ void TForm2::playRevealSound(int entry)
     if (m_failedSounds.contains(local))
         return;
     QPointer<TForm2> self(this);
-    playStoredSound(m_services, *this, m_exercise.folders().data(), stored, [self, local](const QString& reason) {
+    playStoredSound(m_services, *this, m_exercise.rootFor(stored), stored, [self, local](const QString& reason) {
         if (self)
             self->reportSoundOnce(local, reason);
     });

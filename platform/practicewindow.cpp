@@ -142,7 +142,7 @@ void PracticeWindow::playEntrySound(int entry)
 {
     const QString stored = m_exercise.soundPath(entry);
     if (!stored.isEmpty())
-        playStoredSound(m_services, *this, m_exercise.folders().data(), stored, reportHere());
+        playStoredSound(m_services, *this, m_exercise.rootFor(stored), stored, reportHere());
 }
 
 void PracticeWindow::stopSound()

@@ -26,8 +26,9 @@ struct FileDialogOptions
     QString fileName;      // offered file name
     QStringList filters;   // Qt filter strings, "Name (*.a *.b)"
     int selectedFilter = 0;
-    QString defaultSuffix; // without the dot, added when the user typed none
-    bool mustExist = true; // open dialogs only
+    QString defaultSuffix;     // without the dot, added when the user typed none
+    bool mustExist = true;     // open dialogs only
+    QStringList alsoReachable; // local folders offered beside the initial one, one click away
 };
 
 // The answer to a Yes/No question whose box may also be closed without an answer (its title bar's
