@@ -17,7 +17,7 @@ PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user
 
 # libqt6multimedia6 brings Qt's ffmpeg media back end and the libraries it needs; the program uses
 # that one, so no GStreamer plug-ins are needed.
-BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontconfig-dev fonts-dejavu-core
+BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)
@@ -65,6 +65,17 @@ check_format() {
     # shellcheck disable=SC2086
     if ! clang-format --dry-run --Werror $files; then
         echo "Some sources are not formatted: run clang-format -i on the files named above."
+        exit 1
+    fi
+}
+
+# Under CI (CI set and not empty) the machine has every test package, so a skipped test is a
+# failure too: ctest itself counts a skip as passed.
+run_tests() { # DIR
+    local log="$ROOT/$1/ctest-run.log"
+    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS") 2>&1 | tee "$log"
+    if [ -n "${CI:-}" ] && grep -q '^The following tests did not run:' "$log"; then
+        echo "Tests were skipped under CI (see above): that counts as a failure."
         exit 1
     fi
 }
@@ -117,11 +128,11 @@ case "$cmd" in
         ensure_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         check_format
         configure_and_build build -DWERROR=ON
-        (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+        run_tests build
         if [ -z "${NAMFINDEL_QUICK:-}" ]; then
             echo "== Tests under ASan+UBSan =="
             configure_and_build build-asan -DSANITIZE=ON -DBUILD_ARTGEN=OFF -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON
-            (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+            run_tests build-asan
         fi
         ;;
     bench)

@@ -2,6 +2,7 @@
 #include "tform1.h"
 
 #include "editor/exercisesave.h"
+#include "editor/mainlayout.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "platform/artwork.h"
@@ -9,6 +10,7 @@
 #include "platform/formstyle.h"
 #include "platform/picturebox.h"
 #include "platform/practicewindow.h"
+#include "platform/results.h"
 #include "platform/stringgrid.h"
 
 #include <QAction>
@@ -20,7 +22,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -28,21 +33,33 @@ const QColor kWindowColour(69, 112, 48); // $307045
 // A JPEG is shown at its own size; beyond this no window shows more of it.
 const QSize ownSizeDisplayBound(4096, 4096);
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+// The parent a control lies on, as the layout table names it; made before its controls.
+QWidget* layoutParent(QWidget* window, const mainlayout::Place& place)
 {
-    auto* b = new QPushButton(caption, parent);
+    if (window->objectName() == QLatin1String(place.parent))
+        return window;
+    auto* parent = window->findChild<QWidget*>(QLatin1String(place.parent));
+    Q_ASSERT(parent);
+    return parent;
+}
+
+QPushButton* makeButton(QWidget* window, const char* name, const QString& caption)
+{
+    const mainlayout::Place& at = mainlayout::place(name);
+    auto* b = new QPushButton(caption, layoutParent(window, at));
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
+    b->setGeometry(at.rect);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 
-QGroupBox* makeGroup(QWidget* parent, const char* name, const char* labelName, const QString& title, QRect geometry,
+QGroupBox* makeGroup(QWidget* window, const char* name, const char* labelName, const QString& title,
                      const QString& colour, QLabel** label)
 {
-    auto* g = new QGroupBox(parent);
+    const mainlayout::Place& at = mainlayout::place(name);
+    auto* g = new QGroupBox(layoutParent(window, at));
     g->setObjectName(QLatin1String(name));
-    g->setGeometry(geometry);
+    g->setGeometry(at.rect);
     g->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: %2; border: 2px solid rgba(255,255,255,150);"
                                     " border-radius: 10px; }")
                          .arg(QLatin1String(name), colour));
@@ -50,26 +67,28 @@ QGroupBox* makeGroup(QWidget* parent, const char* name, const char* labelName, c
     (*label)->setTextFormat(Qt::PlainText);
     (*label)->setText(title);
     (*label)->setObjectName(QLatin1String(labelName));
-    (*label)->setGeometry(14, 6, geometry.width() - 28, 26);
+    (*label)->setGeometry(14, 6, at.rect.width() - 28, 26);
     (*label)->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 17px;"));
     return g;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, QRect geometry)
+QLineEdit* makeEdit(QWidget* window, const char* name)
 {
-    auto* e = new QLineEdit(parent);
+    const mainlayout::Place& at = mainlayout::place(name);
+    auto* e = new QLineEdit(layoutParent(window, at));
     e->setObjectName(QLatin1String(name));
-    e->setGeometry(geometry);
+    e->setGeometry(at.rect);
     return e;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
+QLabel* makeLabel(QWidget* window, const char* name, const QString& text)
 {
-    auto* l = new QLabel(parent);
+    const mainlayout::Place& at = mainlayout::place(name);
+    auto* l = new QLabel(layoutParent(window, at));
     l->setTextFormat(Qt::PlainText);
     l->setText(text);
     l->setObjectName(QLatin1String(name));
-    l->move(at);
+    l->move(at.rect.topLeft());
     l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     l->adjustSize();
     return l;
@@ -105,56 +124,56 @@ void TForm1::buildControls()
     const QString green = QStringLiteral("rgba(36, 112, 40, 215)");
     const QString blue = QStringLiteral("rgba(40, 70, 120, 200)");
 
-    GroupBox1 = makeGroup(this, "GroupBox1", "Label1", QStringLiteral("Hier die Übungen erstellen!"),
-                          QRect(12, 12, 448, 300), red, &Label1);
-    Edit3Label = makeLabel(GroupBox1, "Edit3Label", QStringLiteral("Thema:"), QPoint(16, 38));
-    Edit3 = makeEdit(GroupBox1, "Edit3", QRect(16, 56, 280, 28));
-    Button1 = makeButton(GroupBox1, "Button1", QStringLiteral("Ende"), QRect(336, 54, 96, 32));
+    GroupBox1 = makeGroup(this, "GroupBox1", "Label1", QStringLiteral("Hier die Übungen erstellen!"), red, &Label1);
+    Edit3Label = makeLabel(this, "Edit3Label", QStringLiteral("Thema:"));
+    Edit3 = makeEdit(this, "Edit3");
+    Button1 = makeButton(this, "Button1", QStringLiteral("Ende"));
     Button1->setStyleSheet(kGreenButton);
-    Edit1Label = makeLabel(GroupBox1, "Edit1Label", QStringLiteral("Name:"), QPoint(16, 92));
-    Edit1 = makeEdit(GroupBox1, "Edit1", QRect(16, 110, 310, 28));
+    Edit1Label = makeLabel(this, "Edit1Label", QStringLiteral("Name:"));
+    Edit1 = makeEdit(this, "Edit1");
     Edit1->setText(namePlaceholder);
-    Button12 = makeButton(GroupBox1, "Button12", QStringLiteral("delete"), QRect(336, 110, 70, 28));
+    Button12 = makeButton(this, "Button12", QStringLiteral("delete"));
     Button12->hide();
-    Button16 = makeButton(GroupBox1, "Button16", QStringLiteral("Sound hinzufügen"), QRect(16, 150, 180, 34));
-    Button4 = makeButton(GroupBox1, "Button4", QStringLiteral("Datei speichern"), QRect(272, 150, 160, 34));
-    BitBtn1 = makeButton(GroupBox1, "BitBtn1", QStringLiteral("   zurück"), QRect(16, 198, 140, 40));
+    Button16 = makeButton(this, "Button16", QStringLiteral("Sound hinzufügen"));
+    Button4 = makeButton(this, "Button4", QStringLiteral("Datei speichern"));
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("   zurück"));
     BitBtn1->setIcon(artwork::pngIcon(QStringLiteral(":/images/pfeil_links.png")));
     BitBtn1->setIconSize(QSize(44, 28));
-    Label4 = makeLabel(GroupBox1, "Label4", QStringLiteral("Nr.:"), QPoint(170, 209));
-    Edit2 = makeEdit(GroupBox1, "Edit2", QRect(204, 204, 52, 28));
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Nr.:"));
+    Edit2 = makeEdit(this, "Edit2");
     Edit2->setEnabled(false);
     Edit2->setAlignment(Qt::AlignCenter);
     QPalette numberPalette = Edit2->palette(); // disabled, yet the number must stay readable
     numberPalette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     numberPalette.setColor(QPalette::Disabled, QPalette::Base, QColor(235, 235, 235));
     Edit2->setPalette(numberPalette);
-    BitBtn2 = makeButton(GroupBox1, "BitBtn2", QStringLiteral("weiter   "), QRect(270, 198, 140, 40));
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("weiter   "));
     BitBtn2->setIcon(artwork::pngIcon(QStringLiteral(":/images/pfeil_rechts.png")));
     BitBtn2->setIconSize(QSize(44, 28));
     BitBtn2->setLayoutDirection(Qt::RightToLeft); // picture right of the caption
-    Button2 = makeButton(GroupBox1, "Button2", QStringLiteral("Bild laden"), QRect(16, 250, 180, 34));
-    Button14 = makeButton(GroupBox1, "Button14", QStringLiteral("Bild aus Clipboard"), QRect(212, 250, 220, 34));
+    Button2 = makeButton(this, "Button2", QStringLiteral("Bild laden"));
+    Button14 = makeButton(this, "Button14", QStringLiteral("Bild aus Clipboard"));
+    // Places kept for controls still to come (hidden below, until they have their action).
+    Button17 = makeButton(this, "Button17", QStringLiteral("Neue Übung"));
+    Button18 = makeButton(this, "Button18", QStringLiteral("Ordner laden"));
+    Button19 = makeButton(this, "Button19", QStringLiteral("Übung weitergeben"));
 
-    GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"), QRect(12, 324, 448, 138),
-                          green, &Label2);
-    Button3 = makeButton(GroupBox2, "Button3", QStringLiteral("Datei laden"), QRect(16, 42, 200, 38));
-    Button7 = makeButton(GroupBox2, "Button7", QStringLiteral("Lerne die Namen"), QRect(232, 42, 200, 38));
-    Button10 = makeButton(GroupBox2, "Button10", QStringLiteral("Multiple Choice"), QRect(16, 88, 200, 38));
-    Button8 = makeButton(GroupBox2, "Button8", QStringLiteral("Lernspiele"), QRect(232, 88, 200, 38));
+    GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"), green, &Label2);
+    Button3 = makeButton(this, "Button3", QStringLiteral("Datei laden"));
+    Button7 = makeButton(this, "Button7", QStringLiteral("Lerne die Namen"));
+    Button10 = makeButton(this, "Button10", QStringLiteral("Multiple Choice"));
+    Button8 = makeButton(this, "Button8", QStringLiteral("Lernspiele"));
+    Button20 = makeButton(this, "Button20", QStringLiteral("Einstellungen"));
+    Button21 = makeButton(this, "Button21", QStringLiteral("Übersicht"));
 
-    // Top right, in one row above the picture and the table: the help text and the rights notice
-    // cover the rest of the window at their full size, and the buttons that hide them (and the
-    // table's) must stay in reach.
-    GroupBox3 =
-        makeGroup(this, "GroupBox3", "Label3", QStringLiteral("Informationen:"), QRect(466, 8, 536, 76), blue, &Label3);
-    Button6 = makeButton(GroupBox3, "Button6", QStringLiteral("Anleitung"), QRect(14, 36, 118, 32));
-    Button15 = makeButton(GroupBox3, "Button15", QStringLiteral("Urheberrechte"), QRect(140, 36, 122, 32));
-    Button9 = makeButton(GroupBox3, "Button9", QStringLiteral("Homepage"), QRect(270, 36, 100, 32));
-    Button5 = makeButton(GroupBox3, "Button5", QStringLiteral("Tabelle einblenden"), QRect(378, 36, 144, 32));
+    GroupBox3 = makeGroup(this, "GroupBox3", "Label3", QStringLiteral("Informationen:"), blue, &Label3);
+    Button6 = makeButton(this, "Button6", QStringLiteral("Anleitung"));
+    Button15 = makeButton(this, "Button15", QStringLiteral("Urheberrechte"));
+    Button9 = makeButton(this, "Button9", QStringLiteral("Homepage"));
+    Button5 = makeButton(this, "Button5", QStringLiteral("Tabelle einblenden"));
     Button5->setStyleSheet(kGreenButton);
 
-    BitBtn3 = makeButton(this, "BitBtn3", QString(), QRect(12 + 204, 12 + 150, 44, 34));
+    BitBtn3 = makeButton(this, "BitBtn3", QString());
     BitBtn3->setIcon(artwork::pngIcon(QStringLiteral(":/images/play.png")));
     BitBtn3->setIconSize(QSize(32, 32));
     BitBtn3->setToolTip(QStringLiteral("Sound abspielen"));
@@ -170,13 +189,13 @@ void TForm1::buildControls()
     QPalette pal2 = Panel2->palette();
     pal2.setColor(QPalette::Window, kWindowColour);
     Panel2->setPalette(pal2);
-    Panel2->move(476, 92);
+    Panel2->move(mainlayout::rectOf("Panel2").topLeft());
     Image2 = new PictureBox(Panel2);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setCenter(true);
     Image2->setProportional(true);
     Image2->setAutoSize(true);
-    Image2->move(4, 4);
+    Image2->move(mainlayout::rectOf("Image2").topLeft());
     Image2->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid2 = new StringGrid(*new Grid(0, 0, this), Panel2); // the name list's scratch table
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
@@ -204,29 +223,34 @@ void TForm1::buildControls()
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    // Right of the groups, over the picture, so that "Tabelle ausblenden" and the name field
-    // beside it stay in reach while the table is shown.
-    Panel1->setGeometry(472, 92, 526, 580);
+    Panel1->setGeometry(mainlayout::rectOf("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
     StringGrid1 = new StringGrid(m_exercise->table(), Panel1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(2, 2, 522, 576);
+    StringGrid1->setGeometry(mainlayout::rectOf("StringGrid1"));
     // The sound path is set by "Sound hinzufügen" only, never typed.
     StringGrid1->grid().setEditable([](int col, int) { return col <= Exercise::PictureColumn; });
     Panel1->hide();
-    Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"), QRect(472, 682, 280, 34));
+    Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"));
     Button13->hide();
+    Button22 = makeButton(this, "Button22", QStringLiteral("Blätter drucken"));
 
     Memo1 = newInformationMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(18, 86, 976, 624);
+    Memo1->setGeometry(mainlayout::rectOf("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->hide();
     Memo2 = newInformationMemo(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->resize(386, 693);
+    Memo2->resize(mainlayout::rectOf("Memo2").size()); // placed by FormCreate
     Memo2->hide();
+
+    // The controls in places kept for them wait, hidden, for their action.
+    for (const mainlayout::Place& place : mainlayout::places()) {
+        if (place.kept)
+            findChild<QWidget*>(QLatin1String(place.name))->hide();
+    }
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
@@ -299,13 +323,13 @@ void TForm1::FormCreate(const QStringList& args)
     // 1010 x 730 at top 0, left 180; centred on wide screens. Top and left place the frame: placed
     // by its client area, the window's title bar would lie above the screen, out of reach.
     const QSize screen = m_services.env.screenSize();
-    resize(1010, 730);
+    resize(mainlayout::clientSize);
     move(180, 0);
     if (screen.width() > 1400)
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     if (screen.height() < 666)
-        m_services.dialogs.information(
-            *this, QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
+        tellAtStart(
+            QStringLiteral("Der Bildschirm ist zu kein für das Programm, benutze lieber einen anderen Rechner"));
     // A relative file name on the command line means the folder the program was started from.
     const QString argFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
     // Stored paths are relative to the data folder, so one opened unchanged reaches its file.
@@ -323,8 +347,7 @@ void TForm1::FormCreate(const QStringList& args)
             Button11->click();
             BitBtn3->show();
         } else {
-            m_services.dialogs.information(
-                *this,
+            tellAtStart(
                 QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
                                "leeren Tabelle.\n\n%2")
                     .arg(QDir::toNativeSeparators(file), error));
@@ -332,8 +355,9 @@ void TForm1::FormCreate(const QStringList& args)
     }
     StringGrid2->setColCount(StringGrid1->colCount());
     StringGrid2->setRowCountTotal(StringGrid1->rowCountTotal());
-    Memo2->move(14, 13);
+    Memo2->move(mainlayout::rectOf("Memo2").topLeft()); // left 14, top 13
     Image1->lower();
+    m_creating = false;
 }
 
 void TForm1::setDesignedColumnWidths()
@@ -437,6 +461,10 @@ bool TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFi
 
 void TForm1::reportUnreadablePicture(const QString& reason)
 {
+    if (m_creating) {
+        tellAtStart(reason);
+        return;
+    }
     if (m_pictureReportHolds > 0) {
         if (!m_heldPictureReports.contains(reason))
             m_heldPictureReports << reason;
@@ -495,19 +523,43 @@ void TForm1::MenuItem2Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The close question only offers to save; cancelling the save dialog still ends the program.
-    // A save that was chosen but failed keeps the window open, or the work would be lost.
+    // While this close asks, the window manager's close button must not close the window from
+    // under its boxes.
+    const CloseGuard guard(*this);
+    // A child's result not saved yet is shown and asked about first; "Ja" keeps the program open
+    // for the name to be typed and saved.
+    if (auto* scores = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")))) {
+        if (!scores->settleBeforeLeaving()) {
+            event->ignore();
+            return;
+        }
+    }
+    // The question only offers to save: "Nein" ends without saving. A save that does not happen
+    // (its dialog cancelled, or failed) and a box closed without an answer keep the work open.
     if (!changesSaved) {
-        if (m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?"))) {
-            if (saveExercise() == SaveResult::Failed) {
-                event->ignore();
-                return;
-            }
+        const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+        if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved)) {
+            event->ignore();
+            return;
         }
     }
     changesSaved = true;
     event->accept();
     emit closed();
+}
+
+TForm1::CloseGuard::CloseGuard(TForm1& form) : window(form.windowHandle()), form(form)
+{
+    ++form.m_closesRunning;
+    if (window)
+        window->installEventFilter(&form);
+}
+
+TForm1::CloseGuard::~CloseGuard()
+{
+    --form.m_closesRunning;
+    if (window)
+        window->removeEventFilter(&form);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -578,8 +630,54 @@ void TForm1::Edit3KeyUp()
     m_exercise->copyTopicToTitle();
 }
 
+void TForm1::tellAtStart(const QString& text)
+{
+    if (!m_creating) {
+        m_services.dialogs.information(*this, text);
+        return;
+    }
+    if (!m_startMessages.contains(text))
+        m_startMessages << text;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_startMessages.isEmpty())
+        return;
+    // A shown window is not yet on the screen: the box waits for the window's first exposure, and then
+    // for the paint that exposure brings.
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+        if (window->isExposed())
+            QTimer::singleShot(0, this, &TForm1::tellStartMessages);
+    }
+}
+
+void TForm1::tellStartMessages()
+{
+    if (m_startMessages.isEmpty() || !isVisible())
+        return; // told already, or at the next showing
+    if (QWindow* window = windowHandle())
+        window->removeEventFilter(this);
+    const QStringList messages = std::exchange(m_startMessages, {});
+    for (const QString& text : messages)
+        m_services.dialogs.information(*this, text);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A close of the window itself while its close runs: Qt would take the running close for
+    // this one and take the window off the screen, leaving its box alone there.
+    if (event->type() == QEvent::Close && m_closesRunning > 0 && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Expose && !m_startMessages.isEmpty() && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        QTimer::singleShot(0, this, &TForm1::tellStartMessages);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (watched == Edit1)
             Edit1KeyUp();
@@ -666,10 +764,12 @@ void TForm1::Button3Click()
     const QString file = m_services.dialogs.openFile(*this, o);
     if (!file.isEmpty()) {
         // The load replaces the whole table: unsaved work is offered for saving first, and a save
-        // that does not happen keeps the table as it is.
-        if (!changesSaved && m_services.dialogs.question(*this, QStringLiteral("Änderungen speichern?")) &&
-            saveExercise() != SaveResult::Saved)
-            return;
+        // that does not happen, or a box closed without an answer, keeps the table as it is.
+        if (!changesSaved) {
+            const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+            if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved))
+                return;
+        }
         QString error;
         if (!m_exercise->load(file, Exercise::Shape::FourColumns, &error)) {
             m_services.dialogs.errorReport(*this, error);

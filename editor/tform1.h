@@ -5,6 +5,7 @@
 #include "exercise/settings.h"
 #include "platform/services.h"
 
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QWindow;
 
 class TForm1 : public QWidget
 {
@@ -34,7 +36,8 @@ public:
 
     void setVisible(bool visible) override;
 
-    // Controls, named as the program names them.
+    // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
+    // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -51,12 +54,17 @@ public:
     QPushButton* Button2;
     QPushButton* Button12;
     QPushButton* Button14;
+    QPushButton* Button17; // "Neue Übung"
+    QPushButton* Button18; // "Ordner laden"
+    QPushButton* Button19; // "Übung weitergeben"
     QGroupBox* GroupBox2;
     QLabel* Label2;
     QPushButton* Button3;
     QPushButton* Button7;
     QPushButton* Button10;
     QPushButton* Button8;
+    QPushButton* Button20; // "Einstellungen"
+    QPushButton* Button21; // "Übersicht"
     QGroupBox* GroupBox3;
     QLabel* Label3;
     QPushButton* Button6;
@@ -69,6 +77,7 @@ public:
     PictureBox* Image2;
     StringGrid* StringGrid2;
     QPushButton* Button13;
+    QPushButton* Button22; // "Blätter drucken"
     QPushButton* BitBtn3;
     QPushButton* Button11;
     QPlainTextEdit* Memo1;
@@ -186,9 +195,20 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Holds off the window manager's close of this window while closeEvent runs its boxes.
+    struct CloseGuard
+    {
+        explicit CloseGuard(TForm1& form);
+        ~CloseGuard();
+        QPointer<QWindow> window;
+        TForm1& form;
+    };
+    int m_closesRunning = 0;
+
     void buildControls();
     // A failure known only later (a sound, an opened program), shown as a box of this window.
     FailureReport reportHere();
@@ -211,6 +231,12 @@ private:
     };
     int m_pictureReportHolds = 0;
     QStringList m_heldPictureReports;
+    // Messages of the start (small screen, unreadable start file, entry 1's picture) wait until
+    // the window is on the screen, so that the box comes over it instead of alone before it.
+    void tellAtStart(const QString& text);
+    void tellStartMessages();
+    bool m_creating = true;
+    QStringList m_startMessages;
     // The file of the picture shown in Image2 (while Image2 shows the picture of that key), so
     // that printing can read it again at the printed size.
     QString m_shownPictureFile;

@@ -2,6 +2,7 @@
 #include "tform1.h"
 
 #include "editor/helptext.h"
+#include "editor/mainlayout.h"
 #include "exercise/programfolder.h"
 #include "exercise/wholefile.h"
 
@@ -92,7 +93,7 @@ bool TForm1::topicStaysInside(const QString& topic, const QString& what)
 
 void TForm1::Button6Click()
 {
-    Memo1->move(18, 86);
+    Memo1->move(mainlayout::rectOf("Memo1").topLeft());
     if (!Memo1->isHidden()) {
         Memo1->hide();
         Button6->setText(QStringLiteral("Anleitung"));

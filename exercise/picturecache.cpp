@@ -131,8 +131,11 @@ namespace {
 // A decode that cannot work at the shown size holds the whole picture meanwhile: the pixels of a
 // format that cannot decode smaller, the coefficients of a progressive JPEG. A header of a few
 // bytes may claim that for a picture of any size, and a page of them decodes on several threads
-// at once; beyond this a picture is refused, and such decodes together stay within it.
-constexpr qint64 largeDecodeBound = 256ll * 1024 * 1024;
+// at once; beyond this a picture is refused, and such decodes together stay within it. The
+// program itself takes up to about 110 MiB with all its windows shown and a sound played; with
+// this on top it stays below 300 MiB. It still takes a progressive 24 MP photo at full colour
+// resolution (137 MiB) and a 40 MP PNG.
+constexpr qint64 largeDecodeBound = 160ll * 1024 * 1024;
 constexpr qint64 mebibyte = 1024 * 1024;
 
 QSemaphore& largeDecodeBudget()
@@ -191,12 +194,49 @@ QSize gifScreenSize(const QString& localPath)
     return {quint8(head[6]) | (quint8(head[7]) << 8), quint8(head[8]) | (quint8(head[9]) << 8)};
 }
 
-// The bytes a decode of the whole picture holds, beyond the shown picture.
-qint64 wholePictureBytes(const QString& localPath, const QImageReader& reader, QSize stored)
+// Bytes per pixel of a whole decoded picture while it is scaled to the shown size. Scaling works
+// on 32 or 64 bits a pixel: a format of fewer bits is copied into one of those first; the others
+// are made premultiplied in place (decodeFitted).
+int scalingBytesPerPixel(QImage::Format decoded)
 {
-    if (!reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    if (decoded == QImage::Format_Invalid)
+        return 4; // a reader that does not tell: what most formats decode to
+    const int bytes = (QImage::toPixelFormat(decoded).bitsPerPixel() + 7) / 8;
+    if (decoded == QImage::Format_Grayscale16)
+        return bytes + 8;
+    return bytes < 4 ? bytes + 4 : bytes;
+}
+
+// Whether a PNG stores its rows interlaced (header byte 28).
+bool interlacedPng(const QString& localPath)
+{
+    QFile file(localPath);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(29) : QByteArray();
+    return head.size() == 29 && head.startsWith("\x89PNG") && head[28] != 0;
+}
+
+// Readers that decode at the shown size. The PNG reader does so only for rows of 8-bit colour
+// stored one after the other; for any other PNG it decodes the whole picture and scales a copy of
+// it, which is done here instead, where the copy can be avoided.
+bool decodesAtShownSize(QImageReader& reader)
+{
+    if (!reader.supportsOption(QImageIOHandler::ScaledSize))
+        return false;
+    const QByteArray format = reader.format();
+    if (format == "png") {
+        const QImage::Format decoded = reader.imageFormat();
+        return (decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32) &&
+               !interlacedPng(reader.fileName());
+    }
+    return format == "jpeg" || format == "webp" || format == "svg" || format == "svgz";
+}
+
+// The bytes a decode of the whole picture holds, beyond the shown picture.
+qint64 wholePictureBytes(const QString& localPath, QImageReader& reader, QSize stored, bool atShownSize)
+{
+    if (!atShownSize) {
         const QSize whole = reader.format() == "gif" ? stored.expandedTo(gifScreenSize(localPath)) : stored;
-        return qint64(whole.width()) * whole.height() * 4;
+        return qint64(whole.width()) * whole.height() * scalingBytesPerPixel(reader.imageFormat());
     }
     const double pixels = double(stored.width()) * stored.height();
     return qint64(pixels * progressiveJpegBytesPerPixel(localPath));
@@ -229,7 +269,8 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
     QSize stored = reader.size();
     // A header may claim any size. Beyond this no photo is real, and even a decode at the shown
     // size would read for long; nor may a decode that holds the whole picture pass its bound.
-    const qint64 wholeBytes = stored.isValid() ? wholePictureBytes(localPath, reader, stored) : 0;
+    const bool atShownSize = decodesAtShownSize(reader);
+    const qint64 wholeBytes = stored.isValid() ? wholePictureBytes(localPath, reader, stored, atShownSize) : 0;
     if ((stored.isValid() && qint64(stored.width()) * stored.height() > 16384ll * 16384) ||
         wholeBytes > largeDecodeBound) {
         result.error = QStringLiteral("Das Bild „%1“ ist mit %2 × %3 Bildpunkten zu groß zum Anzeigen.")
@@ -238,7 +279,7 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
                            .arg(stored.height());
         return result;
     }
-    if (stored.isValid()) {
+    if (stored.isValid() && atShownSize) {
         const QSize upright = turned ? stored.transposed() : stored;
         const QSize fitted = fittedSize(upright, box);
         if (fitted != upright)
@@ -256,8 +297,14 @@ static PictureCache::Result decodeFitted(const QString& localPath, QSize box)
     }
     // A format that cannot decode at a smaller size, or a header that told no size.
     const QSize fitted = fittedSize(image.size(), box);
-    if (fitted != image.size())
+    if (fitted != image.size()) {
+        // Scaling would make a premultiplied copy of the whole picture; made in place instead.
+        if (image.format() == QImage::Format_ARGB32)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        else if (image.format() == QImage::Format_RGBA64)
+            image.convertTo(QImage::Format_RGBA64_Premultiplied);
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     result.image = image;
     return result;
 }

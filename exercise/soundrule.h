@@ -24,4 +24,14 @@ bool playsInProcess(const QString& path);
 enum class Action { Nothing, PlayWave, PlayMedia, OpenDocument };
 Action actionFor(const QString& programFolder, const QString& stored);
 
+// The sound formats the program hands to its media back end, told by a file's first bytes.
+enum class SoundFormat { None, Wave, Mpeg, Ogg, Flac, Mp4 };
+
+// What the start of the file shows; None for anything else, and for what is not a regular file
+// (looked at before anything is read, so a pipe never blocks). Only a few KB are read, more only
+// behind a long ID3 tag. The back end guesses a format from the content, not the name, and some of
+// its readers follow a playlist, a concat list or a stream description to other files, pipes or the
+// network: a file is refused when its start could be taken for one of those.
+SoundFormat soundFormatOf(const QString& localPath);
+
 } // namespace soundrule

@@ -241,12 +241,24 @@ void TForm4::Label6Click()
 
 void TForm4::Label3Click()
 {
-    backToMainWindow();
+    if (scoreWindowLetsGo())
+        backToMainWindow();
 }
 
 void TForm4::Label4Click()
 {
-    endProgram();
+    if (scoreWindowLetsGo())
+        endProgram();
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager: an unsaved result is asked about as with "zurück".
+    if (isVisible() && !scoreWindowLetsGo()) {
+        event->ignore();
+        return;
+    }
+    PracticeWindow::closeEvent(event);
 }
 
 // ---- Hover ----

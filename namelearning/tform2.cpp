@@ -1,6 +1,7 @@
 // The name board.
 #include "tform2.h"
 
+#include "exercise/shownname.h"
 #include "namelearning/boardgrid.h"
 #include "namelearning/boardshuffle.h"
 #include "platform/artwork.h"
@@ -112,8 +113,12 @@ void TForm2::buildControls()
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Warten auf den Namen"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(448, -3, 189, 38);
+    // Room under the radio texts for the frame's bottom line; white on the band like the labels.
+    RadioGroup1->setGeometry(448, -3, 189, 42);
     RadioGroup1->setFont(narrowFont(16, true));
+    QPalette onBand = RadioGroup1->palette();
+    onBand.setColor(QPalette::WindowText, Qt::white);
+    RadioGroup1->setPalette(onBand);
     keepPointerMoves(RadioGroup1);
     RadioButton2 = new QRadioButton(QStringLiteral("2 Sek."), RadioGroup1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
@@ -349,7 +354,7 @@ void TForm2::Timer1Timer()
         Timer1.setInterval(kLongWait);
     if (ClickPanel* p = panel(currentEntry))
         p->setColour(revealedColour);
-    Textanzeiger->setText(m_exercise.name(currentEntry));
+    Textanzeiger->setText(shownName(m_exercise.name(currentEntry)));
     playRevealSound(currentEntry);
     if (boardshuffle::countReveal(revealCount) && CheckBox1->isChecked())
         Button3->click();
@@ -364,10 +369,11 @@ void TForm2::playRevealSound(int entry)
     if (m_failedSounds.contains(local))
         return;
     QPointer<TForm2> self(this);
-    playStoredSound(m_services, *this, m_exercise.rootFor(stored), stored, [self, local](const QString& reason) {
-        if (self)
-            self->reportSoundOnce(local, reason);
-    });
+    playSoundOfEntry(m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
+                     [self, local](const QString& reason) {
+                         if (self)
+                             self->reportSoundOnce(local, reason);
+                     });
 }
 
 void TForm2::reportSoundOnce(const QString& localPath, const QString& reason)

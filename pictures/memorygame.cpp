@@ -3,6 +3,7 @@
 
 #include "exercise/exercise.h"
 #include "exercise/ordershuffle.h"
+#include "exercise/shownname.h"
 #include "platform/services.h"
 
 #include <QImageReader>
@@ -100,7 +101,7 @@ QString memoryNotEnoughEntriesMessage()
 
 QString memoryPairFoundMessage(const QString& pairName)
 {
-    return QStringLiteral("Gefunden wurde: ") + pairName;
+    return QStringLiteral("Gefunden wurde: ") + shownName(pairName);
 }
 
 QString memoryResultText(int tries)

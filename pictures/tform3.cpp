@@ -2,6 +2,7 @@
 #include "tform3.h"
 
 #include "exercise/pictureloads.h"
+#include "exercise/shownname.h"
 #include "pictures/findgame.h"
 #include "platform/artwork.h"
 #include "platform/controls.h"
@@ -21,6 +22,7 @@ namespace {
 const QColor white(0xFF, 0xFF, 0xFF);
 const QColor red(0xFF, 0x00, 0x00);
 const QColor lightBlue(182, 233, 252); // $FCE9B6
+const QColor grey(160, 160, 160);      // a page label with nothing to find on its page
 
 void paintText(QWidget* w, const QColor& colour)
 {
@@ -190,9 +192,7 @@ void TForm3::FormShow()
     dropMemoryGame();
     m_unreadableReported = false;
     Button3->click();
-    Label3->setTextColour(red);
-    Label4->setTextColour(white);
-    Label5->setTextColour(white);
+    paintPageLabels();
     if (QWidget* main = mainWindow())
         setWindowState(main->windowState());
     coverMainWindow();
@@ -213,10 +213,27 @@ void TForm3::showAllPictures()
 void TForm3::choosePage(int page)
 {
     QPushButton* loads[] = {Button3, Button4, Button5};
-    ClickLabel* labels[] = {Label3, Label4, Label5};
     loads[page - 1]->click();
+    paintPageLabels();
+}
+
+// The current page red, the others white, and a page with no picture to show grey: a child sees
+// where there is nothing to find before choosing it.
+void TForm3::paintPageLabels()
+{
+    ClickLabel* labels[] = {Label3, Label4, Label5};
     for (int p = 1; p <= findgame::pageCount; ++p)
-        labels[p - 1]->setTextColour(p == page ? red : white);
+        labels[p - 1]->setTextColour(pageIsEmpty(p) ? grey : p == currentPage ? red : white);
+}
+
+bool TForm3::pageIsEmpty(int page) const
+{
+    for (int n = 1; n <= pictureCount; ++n) {
+        const int entry = findgame::entryOf(page, n);
+        if (m_exercise.isUsable(entry) && !knownUnreadable(m_exercise.pictureFile(entry)))
+            return false;
+    }
+    return true;
 }
 
 void TForm3::setTries(int value)
@@ -275,6 +292,12 @@ void TForm3::pagePicturesLoaded()
         image(n)->setPicture(m_pageImages[n - 1]);
     m_pageImages = {};
     objectCount = int(m_pageTargets.size());
+    if (objectCount == 0) {
+        // Nothing to find here: a name from another page would send the child looking for it.
+        m_named.clear();
+        Textanzeiger->clear();
+    }
+    paintPageLabels();
     if (!m_unreadable.isEmpty() && !m_unreadableReported) {
         m_unreadableReported = true;
         // In picture order, whichever decode finished first.
@@ -322,8 +345,10 @@ void TForm3::Button7Click()
     ++targetIndex;
     if (const int entry = findgame::targetEntry(listItems(), targetIndex, currentPage)) {
         const QString name = m_exercise.name(entry);
-        if (!name.isEmpty())
-            Textanzeiger->setText(name);
+        if (!name.isEmpty()) {
+            m_named = name;
+            Textanzeiger->setText(shownName(name));
+        }
     }
     if (targetIndex >= objectCount && objectCount >= 2 && memoryMode == 0) {
         Label1->setText(QStringLiteral("Versuche: ") + QString::number(objectCount));
@@ -342,12 +367,15 @@ void TForm3::ImageClick(int n)
     if (paused() || (memoryMode == 0 && m_pageLoading) || (memoryMode == 1 && !m_game.canTurn(n)))
         return;
     stopSound();
+    // A page without pictures has nothing to find: a click there is no try.
+    if (memoryMode == 0 && objectCount == 0)
+        return;
     setTries(tries + 1);
     if (memoryMode == 1) {
         memoryTurn(n);
         return;
     }
-    if (Textanzeiger->text() == m_exercise.name(findgame::entryOf(currentPage, n)))
+    if (m_named == m_exercise.name(findgame::entryOf(currentPage, n)))
         setHits(targetIndex + 1 <= objectCount ? hits + 1 : hits);
     Button7->click();
 }
@@ -549,6 +577,8 @@ void TForm3::HintergrundMouseMove()
 
 void TForm3::Label6Click()
 {
+    if (!scoreWindowLetsGo())
+        return;
     stopPageLoad();
     dropMemoryGame();
     backToMainWindow();
@@ -556,6 +586,8 @@ void TForm3::Label6Click()
 
 void TForm3::Label7Click()
 {
+    if (!scoreWindowLetsGo())
+        return;
     // Nothing of the games runs while the main window asks about unsaved changes.
     const bool pairCheckPending = Timer1.isActive();
     const bool pageLoading = m_pageLoading;
@@ -577,7 +609,7 @@ void TForm3::Label7Click()
 void TForm3::closeEvent(QCloseEvent* event)
 {
     // During the pause after a found pair the window takes no input, closing included.
-    if (paused()) {
+    if (paused() || (isVisible() && !scoreWindowLetsGo())) {
         event->ignore();
         return;
     }

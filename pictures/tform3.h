@@ -96,6 +96,8 @@ protected:
 private:
     void buildControls();
     void choosePage(int page);
+    void paintPageLabels();
+    bool pageIsEmpty(int page) const;
     void loadPage(int page);
     void pagePicturesLoaded();
     void stopPageLoad();
@@ -118,6 +120,7 @@ private:
     // Pictures of the page being loaded: decoded ones wait here until the whole page is in.
     std::array<QImage, 24> m_pageImages;
     QList<int> m_pageTargets;
+    QString m_named;                 // the whole name the text panel shows, which may show it cut
     QMap<int, QString> m_unreadable; // picture number -> why it cannot be shown
     bool m_pageLoading = false;
     bool m_unreadableReported = false; // once per showing

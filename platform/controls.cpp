@@ -1,6 +1,8 @@
 // The shared clickable label and panel.
 #include "controls.h"
 
+#include "exercise/shownname.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -58,7 +60,7 @@ ClickPanel::ClickPanel(const QString& name, const QString& caption, QWidget* par
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_caption->setText(caption);
+    setCaption(caption);
 }
 
 void ClickPanel::setColour(const QColor& colour)
@@ -71,12 +73,13 @@ void ClickPanel::setColour(const QColor& colour)
 
 void ClickPanel::setCaption(const QString& caption)
 {
-    m_caption->setText(caption);
+    m_fullCaption = caption;
+    m_caption->setText(shownName(caption));
 }
 
 QString ClickPanel::caption() const
 {
-    return m_caption->text();
+    return m_fullCaption;
 }
 
 void ClickPanel::mouseMoveEvent(QMouseEvent* event)

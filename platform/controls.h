@@ -35,6 +35,7 @@ public:
     ClickPanel(const QString& name, const QString& caption, QWidget* parent);
     void setColour(const QColor& colour);
     QColor colour() const { return m_colour; }
+    // A long caption shows cut (shownName); caption() is the whole one.
     void setCaption(const QString& caption);
     QString caption() const;
     QLabel* captionLabel() const { return m_caption; }
@@ -50,5 +51,6 @@ protected:
 
 private:
     QLabel* m_caption;
+    QString m_fullCaption;
     QColor m_colour;
 };

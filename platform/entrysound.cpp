@@ -7,37 +7,117 @@
 #include <QDir>
 #include <QWidget>
 
+namespace {
+
 // Why a stored sound is neither played nor handed to another program.
-static QString notPlayedReason(const QString& stored, const QString& local)
+enum class NotPlayed { Missing, UnknownType, Outside };
+
+NotPlayed notPlayedBecause(const QString& stored, const QString& local)
 {
-    const QString shown = QDir::toNativeSeparators(local);
     if (!programfolder::isRegularFile(local))
-        return QStringLiteral("Der Sound „%1“ wurde nicht gefunden.").arg(shown);
+        return NotPlayed::Missing;
     if (!soundrule::hasSoundExtension(stored))
-        return QStringLiteral("Der Sound „%1“ kann nicht abgespielt werden: Die Dateiendung „%2“ gehört zu keinem "
-                              "bekannten Tonformat. Bitte eine wav- oder mp3-Datei hinzufügen.")
-            .arg(shown, programfolder::extensionOf(stored));
-    return QStringLiteral("Der Sound „%1“ wird nicht geöffnet: Er liegt nicht im Programmordner.").arg(shown);
+        return NotPlayed::UnknownType;
+    return NotPlayed::Outside;
 }
 
-void playStoredSound(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
-                     FailureReport onFailure)
+QString unknownTypeReason(const QString& stored)
+{
+    if (programfolder::extensionOf(stored).isEmpty())
+        return QStringLiteral("Der Dateiname endet ohne Angabe eines Tonformats. Bitte eine wav- oder mp3-Datei "
+                              "hinzufügen.");
+    return QStringLiteral("Die Dateiendung „%1“ gehört zu keinem bekannten Tonformat. Bitte eine wav- oder "
+                          "mp3-Datei hinzufügen.")
+        .arg(programfolder::extensionOf(stored));
+}
+
+// How a window words a sound it could not play.
+struct Wording
+{
+    // For a reason the sound layer gave.
+    std::function<QString(const QString& reason)> unplayable;
+    std::function<QString(NotPlayed why)> notPlayed;
+    // For what the opener of other programs said.
+    std::function<QString(const QString& said)> notOpened;
+};
+
+void play(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
+          const Wording& words, FailureReport onFailure)
 {
     const QString local = programfolder::localPath(programFolder, stored);
+    const auto reword = [onFailure](std::function<QString(const QString&)> sentence) -> FailureReport {
+        if (!onFailure)
+            return nullptr;
+        return [onFailure, sentence = std::move(sentence)](const QString& said) { onFailure(sentence(said)); };
+    };
     switch (soundrule::actionFor(programFolder, stored)) {
     case soundrule::Action::PlayWave:
-        services.sound.playWave(local, window, std::move(onFailure));
+        services.sound.playWave(local, window, reword(words.unplayable));
         break;
     case soundrule::Action::PlayMedia:
-        services.sound.playMedia(local, window, std::move(onFailure));
+        services.sound.playMedia(local, window, reword(words.unplayable));
         break;
     case soundrule::Action::OpenDocument:
-        services.desktop.openDocument(window, local, std::move(onFailure));
+        services.desktop.openDocument(window, local, reword(words.notOpened));
         break;
     case soundrule::Action::Nothing:
         // An entry without a sound has nothing to play; any other sound is told about.
         if (!stored.isEmpty() && onFailure)
-            onFailure(notPlayedReason(stored, local));
+            onFailure(words.notPlayed(notPlayedBecause(stored, local)));
         break;
     }
+}
+
+} // namespace
+
+void playStoredSound(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
+                     FailureReport onFailure)
+{
+    const QString shown = QDir::toNativeSeparators(programfolder::localPath(programFolder, stored));
+    Wording words;
+    words.unplayable = [shown](const QString& reason) {
+        return QStringLiteral("Der Ton „%1“ kann nicht abgespielt werden: %2").arg(shown, reason);
+    };
+    words.notPlayed = [shown, stored](NotPlayed why) {
+        switch (why) {
+        case NotPlayed::Missing:
+            return QStringLiteral("Der Sound „%1“ wurde nicht gefunden.").arg(shown);
+        case NotPlayed::UnknownType:
+            return QStringLiteral("Der Sound „%1“ kann nicht abgespielt werden: %2")
+                .arg(shown, unknownTypeReason(stored));
+        case NotPlayed::Outside:
+            break;
+        }
+        return QStringLiteral("Der Sound „%1“ wird nicht geöffnet: Er liegt nicht im Programmordner.").arg(shown);
+    };
+    words.notOpened = [](const QString& said) { return said; };
+    play(services, window, programFolder, stored, words, std::move(onFailure));
+}
+
+void playSoundOfEntry(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
+                      const QString& entryName, int entry, FailureReport onFailure)
+{
+    const QString subject = entryName.trimmed().isEmpty() ? QStringLiteral("Der Ton zu Eintrag %1").arg(entry)
+                                                          : QStringLiteral("Der Ton zu „%1“").arg(entryName);
+    const auto sentence = [subject](const QString& reason) {
+        return QStringLiteral("%1 kann nicht abgespielt werden: %2").arg(subject, reason);
+    };
+    Wording words;
+    words.unplayable = sentence;
+    words.notPlayed = [sentence, stored](NotPlayed why) {
+        switch (why) {
+        case NotPlayed::Missing:
+            return sentence(QStringLiteral("Die Datei fehlt."));
+        case NotPlayed::UnknownType:
+            return sentence(unknownTypeReason(stored));
+        case NotPlayed::Outside:
+            break;
+        }
+        return sentence(QStringLiteral("Die Datei liegt nicht im Programmordner."));
+    };
+    // The opener's words name the file.
+    words.notOpened = [sentence](const QString&) {
+        return sentence(QStringLiteral("Kein Programm auf diesem Rechner konnte die Datei öffnen."));
+    };
+    play(services, window, programFolder, stored, words, std::move(onFailure));
 }

@@ -6,6 +6,12 @@
 class QWidget;
 
 // Waves and the other types the program plays itself play in-process; other sound files below
-// the program folder go to the open-document call; anything else is not handed on.
+// the program folder go to the open-document call; anything else is not handed on. A failure
+// names the sound's file: the editor's way, where the file is what the user chose.
 void playStoredSound(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
                      FailureReport onFailure);
+
+// The same for the sound of entry `entry` in a practice window: a failure names the entry, by its
+// name or else its number, and the reason, but no path, which a child cannot read.
+void playSoundOfEntry(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
+                      const QString& entryName, int entry, FailureReport onFailure);

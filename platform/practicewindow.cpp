@@ -3,6 +3,7 @@
 
 #include "platform/entrysound.h"
 #include "platform/formstyle.h"
+#include "platform/keptwindow.h"
 #include "platform/picturebox.h"
 
 #include <QApplication>
@@ -15,6 +16,16 @@ PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Ex
     : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise)
 {
     setObjectName(name);
+    // It covers the main window at its size: nothing to minimise it to, and a larger window would
+    // show its fixed layout in a corner of an empty background. Maximised only with the main window.
+    setWindowFlags(keptWindowFlags(true));
+    keepWindowInPlace(
+        this,
+        [this] {
+            const QWidget* main = mainWindow();
+            return main ? main->windowState() : Qt::WindowStates();
+        },
+        [this] { coverMainWindow(); });
 }
 
 void PracticeWindow::setVisible(bool visible)
@@ -26,6 +37,7 @@ void PracticeWindow::setVisible(bool visible)
 
 void PracticeWindow::launch()
 {
+    bringBackIfMinimised(this);
     if (isVisible())
         raise();
     show();
@@ -142,7 +154,8 @@ void PracticeWindow::playEntrySound(int entry)
 {
     const QString stored = m_exercise.soundPath(entry);
     if (!stored.isEmpty())
-        playStoredSound(m_services, *this, m_exercise.rootFor(stored), stored, reportHere());
+        playSoundOfEntry(m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
+                         reportHere());
 }
 
 void PracticeWindow::stopSound()
@@ -185,5 +198,11 @@ bool PracticeWindow::eventFilter(QObject* watched, QEvent* event)
 void PracticeWindow::enterResult(ScoreList list, const QString& text)
 {
     if (auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5"))))
-        sink->addResult(list, text);
+        sink->addResult(list, text, this);
+}
+
+bool PracticeWindow::scoreWindowLetsGo()
+{
+    auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")));
+    return !sink || sink->settleBeforeLeaving();
 }

@@ -60,8 +60,11 @@ protected:
     // Runs `then` after `ms` milliseconds without blocking; input is ignored meanwhile.
     void pauseThen(int ms, std::function<void()> then);
 
-    // The score window takes the result.
+    // The score window takes the result and stays above this window.
     void enterResult(ScoreList list, const QString& text);
+    // Before a way out of the game: the score window asks about a result not saved yet. False
+    // when the child stays there to type the name, and the way out is not taken.
+    bool scoreWindowLetsGo();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,10 +17,6 @@
 #include <memory>
 
 namespace {
-
-// An opener ending in failure later than this is the opened program ending, long after the user
-// went on working in it; that is no failure to open.
-constexpr qint64 kOpeningMs = 30000;
 
 // Gives the program its levels back, then tells the asking window, at most once and only while
 // that window exists.
@@ -37,39 +33,70 @@ std::function<void()> onceWhileThere(QWidget& requester, const QString& what, Fa
 }
 
 #ifndef Q_OS_WIN
-// Runs the desktop's opener and watches how it ends: it exits with failure when no program is
-// registered for the type or the program cannot start. The opener runs under a shell, so that the
-// opened program, which may run as the opener's child, outlives this program's end.
-bool runOpener(QWidget& requester, const QString& target, const std::function<void()>& fail)
+// A program of this one's, owned by the application so that the asking window's end does not end
+// it, with no pipes of this one: ending this program would wait for them.
+QProcess* detachedProcess()
+{
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    return process;
+}
+
+// Runs the desktop's opener. Only a failure to start it is told: a generic opener waits for the
+// program it opened, so its exit code is that program's end, long after the opening, and says
+// nothing about whether it opened. The opener runs under a shell, so that the opened program, which
+// may run as the opener's child, outlives this program's end.
+bool runOpener(const QString& target, const std::function<void()>& fail)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return false;
-    // Owned by the application, so that the asking window's end does not end the opener; the
-    // connections end with that window.
-    auto* process = new QProcess(QCoreApplication::instance());
-    auto since = std::make_shared<QElapsedTimer>();
-    since->start();
-    QObject::connect(process, &QProcess::errorOccurred, &requester, [process, fail](QProcess::ProcessError error) {
+    QProcess* process = detachedProcess();
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             fail();
             process->deleteLater();
         }
     });
-    QObject::connect(process, &QProcess::finished, &requester,
-                     [process, fail, since](int exitCode, QProcess::ExitStatus status) {
-                         // A crash exit is also the kill when this program ends.
-                         if (status == QProcess::NormalExit && exitCode != 0 && since->elapsed() < kOpeningMs)
-                             fail();
-                         process->deleteLater();
-                     });
-    // The opened program must not hold pipes of this one: ending this program would wait for them.
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, fail](int exitCode, QProcess::ExitStatus status) {
+        // 126 and 127 are the shell's own: the opener could not be run.
+        if (status == QProcess::NormalExit && (exitCode == 126 || exitCode == 127))
+            fail();
+        process->deleteLater();
+    });
     process->start(QStringLiteral("/bin/sh"),
                    {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\"; exit $?"), opener, target});
     return true;
+}
+
+// Asks the desktop, before opening, which program it has for the file's type. `then` gets false
+// only when the answer is known to be none; no answer to be had is no failure.
+void askForHandler(const QString& localPath, std::function<void(bool)> then)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) {
+        then(true);
+        return;
+    }
+    const QString type = QMimeDatabase().mimeTypeForFile(localPath).name();
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, then](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            then(true);
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, process, [process, then](int exitCode, QProcess::ExitStatus status) {
+        const bool none =
+            status == QProcess::NormalExit && exitCode == 0 && process->readAllStandardOutput().trimmed().isEmpty();
+        then(!none);
+        process->deleteLater();
+    });
+    process->start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
 }
 #endif
 
@@ -78,8 +105,18 @@ void open(QWidget& requester, const QUrl& url, const QString& shown, FailureRepo
     stepBackForOtherProgram();
     const std::function<void()> fail = onceWhileThere(requester, shown, std::move(onFailure));
 #ifndef Q_OS_WIN
-    if (runOpener(requester, url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded), fail))
+    if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+        if (!url.isLocalFile()) { // a web address: the browser's matter
+            runOpener(url.toString(QUrl::FullyEncoded), fail);
+            return;
+        }
+        const QString path = url.toLocalFile();
+        askForHandler(path, [path, fail](bool hasHandler) {
+            if (!hasHandler || !runOpener(path, fail))
+                fail();
+        });
         return;
+    }
 #endif
     if (!QDesktopServices::openUrl(url))
         fail();

@@ -1,6 +1,7 @@
 // Qt message boxes, file and print dialogs, owned by the asking window.
 #include "qtdialogs.h"
 
+#include "exercise/shownname.h"
 #include "platform/formstyle.h"
 
 #include <QAbstractButton>
@@ -123,7 +124,8 @@ std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(QWidget& parent, int icon
     auto box = std::make_unique<QMessageBox>(QMessageBox::Icon(icon), m_boxTitle, QString(),
                                              QMessageBox::StandardButtons(buttons), ownerFor(parent));
     box->setTextFormat(Qt::PlainText);
-    box->setText(text);
+    // Long names and paths are cut, so that the box lays out at once.
+    box->setText(shownMessage(text));
     // A short text would make the box narrower than its title, which the window manager then cuts.
     QFont titleFont = box->font();
     titleFont.setBold(true);

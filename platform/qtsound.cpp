@@ -2,6 +2,7 @@
 #include "qtsound.h"
 
 #include "exercise/programfolder.h"
+#include "exercise/soundrule.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -39,12 +40,6 @@ bool ffmpegPluginLoads()
         }
     }
     return false;
-}
-
-QString unplayable(const QString& localPath, const QString& why)
-{
-    return QStringLiteral("Der Ton „%1“ kann nicht abgespielt werden: %2")
-        .arg(QDir::toNativeSeparators(localPath), why);
 }
 
 QString damaged()
@@ -126,18 +121,22 @@ void QtSound::playWave(const QString& localPath, QObject& context, FailureReport
 void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure)
 {
     stop();
-    m_wantedPath = localPath;
     m_wanted = QUrl::fromLocalFile(localPath);
     m_context = &context;
     m_onFailure = std::move(onFailure);
     // A pipe or device under the name would block the reader; a missing file has nothing to play.
     if (!programfolder::isRegularFile(localPath)) {
-        fail(unplayable(localPath, notPlayableFile(localPath)));
+        fail(notPlayableFile(localPath));
+        return;
+    }
+    // The back end takes the format from the content and would follow a playlist or a stream
+    // description inside to other files, pipes or the network, on this thread.
+    if (soundrule::soundFormatOf(localPath) == soundrule::SoundFormat::None) {
+        fail(damaged());
         return;
     }
     if (!mediaPlayerAvailable()) {
-        failForTheMachine(unplayable(
-            localPath, QStringLiteral("Die Wiedergabe von Tönen ist auf diesem Rechner nicht eingerichtet.")));
+        failForTheMachine(QStringLiteral("Die Wiedergabe von Tönen ist auf diesem Rechner nicht eingerichtet."));
         return;
     }
     if (!m_player)
@@ -150,7 +149,7 @@ void QtSound::playMedia(const QString& localPath, QObject& context, FailureRepor
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull()) {
         m_player->setSource(QUrl());
-        failForTheMachine(unplayable(localPath, QStringLiteral("Dieser Rechner hat keinen Tonausgang.")));
+        failForTheMachine(QStringLiteral("Dieser Rechner hat keinen Tonausgang."));
         return;
     }
     m_output->setDevice(output);
@@ -166,12 +165,12 @@ void QtSound::makePlayer()
     QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                      [this, failsWanted](QMediaPlayer::Error error) {
                          if (error != QMediaPlayer::NoError && failsWanted())
-                             fail(unplayable(m_wantedPath, playerErrorText(error)));
+                             fail(playerErrorText(error));
                      });
     QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
                      [this, failsWanted](QMediaPlayer::MediaStatus status) {
                          if (status == QMediaPlayer::InvalidMedia && failsWanted())
-                             fail(unplayable(m_wantedPath, damaged()));
+                             fail(damaged());
                      });
 }
 

@@ -40,7 +40,6 @@ private:
     std::unique_ptr<QMediaPlayer> m_player;
     // The sound asked for and not yet stopped, and where its failure goes.
     QUrl m_wanted;
-    QString m_wantedPath;
     QPointer<QObject> m_context;
     FailureReport m_onFailure;
     bool m_toldMachineCannotPlay = false;

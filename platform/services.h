@@ -15,8 +15,9 @@ class QPrinter;
 class QWidget;
 
 // A failure that becomes known only after the call has returned (a sound that turns out to be
-// unplayable, a document that no program opens): a German text naming the file. Called at most
-// once, on the user-interface thread, and never after its context object is gone.
+// unplayable, a document that no program opens): a German text, naming the file except where the
+// interface says otherwise. Called at most once, on the user-interface thread, and never after its
+// context object is gone.
 using FailureReport = std::function<void(const QString& reason)>;
 
 struct FileDialogOptions
@@ -55,8 +56,9 @@ public:
 };
 
 // Sounds the program plays itself. Both calls return at once and play on; a new sound or stop()
-// ends the one playing. A sound that cannot be played is reported through `onFailure`, whose
-// `context` (the window that played it) must still exist.
+// ends the one playing. A sound that cannot be played is reported through `onFailure` with the
+// reason alone, one German sentence: the window that played it (`context`, which must still exist)
+// names the sound in its own words.
 class Sound
 {
 public:

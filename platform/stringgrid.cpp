@@ -139,6 +139,19 @@ void StringGrid::openEditorIfEditing()
         edit(i);
 }
 
+QLineEdit* StringGrid::openCurrentEditor()
+{
+    const QModelIndex i = currentIndex();
+    if (!m_editing || !i.isValid() || !(m_grid->flags(i) & Qt::ItemIsEditable))
+        return nullptr;
+    if (state() != EditingState) {
+        m_closedHere = QPersistentModelIndex(); // a cell asked for anew starts with its own text
+        if (!edit(i, AllEditTriggers, nullptr))
+            return nullptr;
+    }
+    return qobject_cast<QLineEdit*>(indexWidget(i));
+}
+
 void StringGrid::keyReleaseEvent(QKeyEvent* event)
 {
     QTableView::keyReleaseEvent(event);

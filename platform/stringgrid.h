@@ -39,6 +39,8 @@ public:
     // keystroke goes straight into the cell.
     void setEditing(bool on);
     bool editing() const { return m_editing; }
+    // The current cell's editor, opened if it is closed and editing is on; null otherwise.
+    QLineEdit* openCurrentEditor();
 
     using QTableView::edit; // edit(index) stays public beside the override below
 

@@ -5,6 +5,7 @@
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
 #include "exercise/programfolder.h"
+#include "scorelist.h"
 #include "scrambler.h"
 
 #include <QDir>
@@ -94,9 +95,10 @@ QString placeLabel(int place)
 
 QStringList multipleChoiceTitles()
 {
-    return {QStringLiteral("Multiple Choice"), QStringLiteral("Name"),
-            QStringLiteral("Lernspiel"),       QStringLiteral("Name"),
-            QStringLiteral("Memory"),          QStringLiteral("Name")};
+    QStringList titles;
+    for (const scorelist::Place& p : scorelist::places)
+        titles << QString::fromUtf8(p.title) << QStringLiteral("Name");
+    return titles;
 }
 
 void setEmptyLists(Grid& table)

@@ -16,15 +16,9 @@ inline constexpr int colCount = 7;  // place label, then result and name of thre
 inline constexpr int rowCount = 16; // titles, then places 1 to 15
 inline constexpr int places = rowCount - 1;
 // Column 0 holds the place labels; each list is a result column and the name column after it.
+// The lists' own columns stand in scores/scorelist.h.
 inline constexpr int placeLabelColumn = 0;
 inline constexpr int firstListColumn = 1;
-inline constexpr int multipleChoiceColumn = 1;
-inline constexpr int findGameColumn = 3;
-inline constexpr int memoryColumn = 5;
-inline constexpr int nameColumnOf(int resultColumn)
-{
-    return resultColumn + 1;
-}
 inline constexpr int firstPlaceRow = 1;
 
 // The titles of row 0 as the window is designed, and the label of place 1 to 15.

@@ -8,28 +8,22 @@
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/formstyle.h"
+#include "platform/keptwindow.h"
 #include "platform/picturebox.h"
 #include "platform/stringgrid.h"
 #include "scores/scorefile.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
-bool isNameCellOfPlaceOne(int col, int row)
-{
-    using namespace scorefile;
-    return row == firstPlaceRow && (col == nameColumnOf(multipleChoiceColumn) || col == nameColumnOf(findGameColumn) ||
-                                    col == nameColumnOf(memoryColumn));
-}
-
 constexpr int kRowHeight = 22;
+constexpr QSize kClientSize(977, 516);
 
 } // namespace
 
@@ -38,8 +32,15 @@ TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise
     : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise), m_scrambleSeed(settings.scrambleSeed)
 {
     setObjectName(QStringLiteral("Form5"));
-    // Minimize and maximize but no close button: "Speichern und schließen" is the way out.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    // No close button: "Speichern und schließen" is the way out. No minimise or maximise either:
+    // the window stays centred over the main window at its size, never hidden with a result in it.
+    setWindowFlags(keptWindowFlags(false));
+    keepWindowInPlace(
+        this, [] { return Qt::WindowStates(); },
+        [this] {
+            resize(kClientSize);
+            centreOverMainWindow();
+        });
     buildControls();
     FormCreate();
 }
@@ -47,7 +48,7 @@ TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise
 void TForm5::buildControls()
 {
     setWindowTitle(QStringLiteral("Scores"));
-    resize(977, 516);
+    resize(kClientSize);
 
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -65,7 +66,7 @@ void TForm5::buildControls()
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setStyleSheet(QStringLiteral("QTableView { background: white; gridline-color: #a0a0a0; }"));
     StringGrid1->setShowGrid(true);
-    StringGrid1->grid().setEditable(isNameCellOfPlaceOne);
+    StringGrid1->grid().setEditable(scorelist::isNameCellOfPlaceOne);
     connect(StringGrid1, &StringGrid::currentCellChanged, this, &TForm5::StringGrid1DrawCell);
     // A model reset (a new column count) drops the header's widths; put the design back.
     connect(&StringGrid1->grid(), &QAbstractItemModel::modelReset, this, &TForm5::applyGridLayout);
@@ -90,7 +91,7 @@ void TForm5::buildControls()
 void TForm5::FormCreate()
 {
     StringGrid1->setFixedCols(1);
-    scorefile::setEmptyLists(StringGrid1->grid());
+    m_table = std::make_unique<ScoreTable>(StringGrid1->grid(), m_scrambleSeed);
     applyGridLayout();
 }
 
@@ -114,7 +115,7 @@ void TForm5::setVisible(bool visible)
 {
     // Showing runs when the window becomes visible, not when a shown window is shown again
     // or only re-shown for a new stay-on-top level.
-    if (visible && !isVisible() && !formStyleRestyling())
+    if (visible && !isVisible() && !formStyleRestyling() && !m_remapping)
         FormShow();
     QWidget::setVisible(visible);
 }
@@ -145,77 +146,37 @@ void TForm5::centreOverMainWindow()
     move(frame.topLeft());
 }
 
-QString TForm5::currentScoreFile(QString* error, bool* folderFailed)
+ScoreFileOwner TForm5::scoreFileOwner()
 {
-    const QString folder = m_exercise.folders().data();
-    const QString topic = m_exercise.topic();
-    QString userError;
-    const QString user = m_services.env.userName(&userError);
-    if (!userError.isEmpty()) {
-        *error = userError;
-        return {};
-    }
-    QString path;
-    if (!scorefile::composePath(folder, topic, user, &path, error))
-        return {};
-    if (!scorefile::makeFolders(folder, path, error)) {
-        if (folderFailed)
-            *folderFailed = true;
-        return {};
-    }
-    return path;
+    ScoreFileOwner owner{m_exercise.folders().data(), m_exercise.topic(), {}, {}};
+    owner.userName = m_services.env.userName(&owner.userNameError);
+    return owner;
 }
 
 bool TForm5::loadScoreTable()
 {
-    QString error;
-    m_tableFile = currentScoreFile(&error);
-    if (m_tableFile.isEmpty() || !scorefile::load(StringGrid1->grid(), m_tableFile, m_scrambleSeed, &error)) {
-        // Start from empty lists rather than another topic's: they must not be saved here.
-        scorefile::clearLists(StringGrid1->grid());
-        m_tableFile.clear();
-        m_services.dialogs.errorReport(*this, error);
-        return false;
-    }
-    return true;
+    const ScoreFileOutcome outcome = m_table->load(scoreFileOwner());
+    if (!outcome.succeeded())
+        m_services.dialogs.errorReport(*this, outcome.error);
+    return outcome.succeeded();
 }
 
-TForm5::SaveOutcome TForm5::saveScoreTable()
+ScoreFileOutcome TForm5::saveScoreTable()
 {
-    QString error;
-    bool folderFailed = false;
-    QString path = m_tableFile;
-    if (path.isEmpty()) {
-        // The load failed; a file that appeared or could not be read then is not replaced by
-        // a table that never held its scores.
-        path = currentScoreFile(&error, &folderFailed);
-        if (!path.isEmpty() && QFileInfo::exists(path)) {
-            error = QStringLiteral("Die Score-Datei „%1“ konnte beim Öffnen nicht gelesen werden. Damit die "
-                                   "gespeicherten Scores nicht verloren gehen, wird sie nicht überschrieben.")
-                        .arg(QDir::toNativeSeparators(path));
-            path.clear();
-        }
-    } else {
-        folderFailed = !scorefile::makeFolders(m_exercise.folders().data(), path, &error);
-        if (folderFailed)
-            path.clear();
-    }
-    if (path.isEmpty() || !scorefile::save(StringGrid1->grid(), path, m_scrambleSeed, &error)) {
-        m_services.dialogs.errorReport(*this, error);
-        return folderFailed ? SaveOutcome::FolderNotMade : SaveOutcome::NotWritten;
-    }
-    m_tableFile = path;
-    return SaveOutcome::Saved;
+    const ScoreFileOutcome outcome = m_table->save(scoreFileOwner());
+    if (!outcome.succeeded())
+        m_services.dialogs.errorReport(*this, outcome.error);
+    return outcome;
 }
 
 bool TForm5::saveAndClose()
 {
-    const SaveOutcome outcome = saveScoreTable();
-    if (outcome == SaveOutcome::FolderNotMade)
+    const ScoreFileOutcome::Kind outcome = saveScoreTable().kind;
+    if (outcome == ScoreFileOutcome::FolderNotMade)
         return false; // reported; the window stays in front with its table
     // A table that could not be written stays open behind the main window, in plain text, and
     // is saved with the next "Speichern und schließen"; the learner is not held in this window.
-    if (outcome == SaveOutcome::Saved)
+    if (outcome == ScoreFileOutcome::Saved)
         hide();
     setFormStyle(this, FormStyle::Normal);
     if (QWidget* main = mainWindow()) {
@@ -224,7 +185,7 @@ bool TForm5::saveAndClose()
         main->activateWindow();
         main->setFocus();
     }
-    return outcome == SaveOutcome::Saved;
+    return outcome == ScoreFileOutcome::Saved;
 }
 
 void TForm5::Button1Click()
@@ -235,8 +196,10 @@ void TForm5::Button1Click()
 void TForm5::closeEvent(QCloseEvent* event)
 {
     // A keyboard shortcut or the window manager closes like "Speichern und schließen"; a
-    // failed save keeps the window open.
-    if (!isVisible()) {
+    // failed save keeps the window open. Once the main window has closed the program ends: it
+    // asked about an unsaved result first, and a save that failed must not hold the program.
+    const QWidget* main = mainWindow();
+    if (!isVisible() || (main && !main->isVisible())) {
         event->accept();
         return;
     }
@@ -246,24 +209,42 @@ void TForm5::closeEvent(QCloseEvent* event)
 // Runs whenever the current cell changes, the moment the grid would redraw it.
 void TForm5::StringGrid1DrawCell()
 {
-    StringGrid1->setEditing(isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
+    StringGrid1->setEditing(scorelist::isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()));
 }
 
-void TForm5::addResult(ScoreList list, const QString& text)
+void TForm5::stayAbove(QWidget* game)
 {
-    const int k = list == ScoreList::MultipleChoice ? scorefile::multipleChoiceColumn
-                  : list == ScoreList::FindGame     ? scorefile::findGameColumn
-                                                    : scorefile::memoryColumn;
-    const int name = scorefile::nameColumnOf(k);
-    const int first = scorefile::firstPlaceRow;
-    Grid& table = StringGrid1->grid();
-    if (list == ScoreList::MultipleChoice) {
-        // Before showing, so that the titles of a loaded file take their place.
-        StringGrid1->setColCount(scorefile::colCount);
-        const QStringList titles = scorefile::multipleChoiceTitles();
-        for (int c = scorefile::firstListColumn; c < scorefile::colCount; ++c)
-            table.setCell(c, 0, titles.at(c - scorefile::firstListColumn));
+    QWidget* below = game ? game->window() : nullptr;
+    if (!below || below == this)
+        return;
+    below->winId();
+    winId();
+    m_shownBy = below;
+    // The window system keeps a dialog above the window it belongs to, whatever is raised or
+    // clicked; it reads that window only when the dialog is mapped.
+    Qt::WindowFlags flags = windowFlags();
+    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
+    if (dialog && windowHandle()->transientParent() == below->windowHandle())
+        return;
+    const bool shown = isVisible();
+    m_remapping = true;
+    if (shown)
+        hide();
+    if (!dialog) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
     }
+    windowHandle()->setTransientParent(below->windowHandle());
+    if (shown)
+        show();
+    m_remapping = false;
+}
+
+void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy)
+{
+    // Before showing, so that the titles of a loaded file take their place.
+    m_table->takeGameTitles(list);
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible()) {
@@ -272,24 +253,85 @@ void TForm5::addResult(ScoreList list, const QString& text)
         takeTopLevel();
         raise();
     }
+    stayAbove(shownBy);
     show();
     activateWindow();
 
-    for (int r = scorefile::places; r > first; --r) {
-        table.setCellBytes(k, r, table.cellBytes(k, r - 1));
-        table.setCellBytes(name, r, table.cellBytes(name, r - 1));
-    }
-    table.setCell(k, first, text);
-    table.setCell(name, first, QString());
+    m_table->enterResult(list, text);
 
     StringGrid1->setFocus();
-    StringGrid1->setCurrentCell(name, first);
+    StringGrid1->setCurrentCell(scorelist::nameColumn(list), 1);
     StringGrid1DrawCell();
-    // An editor that was open already keeps the keys only if it has the focus.
-    for (auto* editor : StringGrid1->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible())
+    focusNameEditor();
+}
+
+void TForm5::focusNameEditor()
+{
+    // The same current cell again opens no editor by itself (one closed by Return stays closed),
+    // and one opened while another window was active shows no caret until the keys come here.
+    if (!scorelist::isNameCellOfPlaceOne(StringGrid1->currentCol(), StringGrid1->currentRow()))
+        return;
+    if (QLineEdit* editor = StringGrid1->openCurrentEditor()) {
+        editor->deselect();
+        editor->end(false);
+        editor->setFocus();
+    }
+}
+
+bool TForm5::event(QEvent* event)
+{
+    // Activated after the box of the game that showed it was closed, whichever way: the name
+    // cell takes the keys again.
+    if (event->type() == QEvent::WindowActivate && m_table->hasUnsavedResult()) {
+        const QModelIndex current = StringGrid1->currentIndex();
+        if (QWidget* editor = current.isValid() ? StringGrid1->indexWidget(current) : nullptr)
             editor->setFocus();
     }
+    return QWidget::event(event);
+}
+
+void TForm5::askForName()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    takeTopLevel();
+    if (isVisible())
+        raise();
+    show();
+    activateWindow();
+    StringGrid1->setFocus();
+    StringGrid1->setCurrentCell(scorelist::nameColumn(m_table->lastList()), 1);
+    StringGrid1DrawCell();
+    focusNameEditor();
+}
+
+void TForm5::dropUnsavedResult()
+{
+    // Read again as stored; what cannot be read leaves empty lists, as a failed load does, and
+    // the next showing reads the file anyway. Its failure was told when it happened.
+    m_table->dropUnsavedResults();
+    setFormStyle(this, FormStyle::Normal);
+    hide();
+}
+
+bool TForm5::settleBeforeLeaving()
+{
+    if (!m_table->hasUnsavedResult())
+        return true;
+    askForName();
+    const Answer answer = m_services.dialogs.ask(*this, QString::fromLatin1(saveResultQuestion));
+    switch (wayOut(m_table->hasUnsavedResult(), answer)) {
+    case WayOut::Go:
+        return true;
+    case WayOut::DropAndGo:
+        dropUnsavedResult();
+        return true;
+    case WayOut::Stay:
+        break;
+    }
+    // The box gave the focus back to the window; the name cell takes it.
+    askForName();
+    return false;
 }
 
 void TForm5::resizeEvent(QResizeEvent* event)

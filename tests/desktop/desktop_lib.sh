@@ -1,7 +1,9 @@
 # The shared pieces of the desktop tests: a display of their own with openbox, the program started
 # from a program folder of its own, the X11 facts and the checks over them. Sourced, not run.
 #   . desktop_lib.sh; desktop_start TOOL...; ...; start_program [ARGUMENT...]; find_main_window
-# A test exits 77 (skipped) when no display or window manager can be started.
+# A test exits 77 (skipped) when a tool it needs is not installed. A display or window manager
+# that does not come up skips it too, except under CI (CI set and not empty), where the machine is
+# meant to run it: there that is a failure.
 SKIP=77
 TITLE="Quillbramen Namfindel"
 
@@ -21,21 +23,43 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+if [ -n "${LAYOUTPLACES:-}" ]; then
+    "$LAYOUTPLACES" >"$WORK/places" || { echo "FAIL - $LAYOUTPLACES did not run"; exit 1; }
+fi
 
-# Polls COMMAND... for up to about ten seconds.
-wait_until() {
-    local i
-    for i in $(seq 100); do
-        "$@" && return 0
+# Polls COMMAND... for up to about ten seconds; a COMMAND that answers 99 will never hold.
+wait_until() { wait_for 100 "$@"; }
+# The same for up to about thirty seconds: a display server and window manager on a loaded machine.
+wait_long() { wait_for 300 "$@"; }
+wait_for() { # TENTHS COMMAND...
+    local i n="$1" rc
+    shift
+    for i in $(seq "$n"); do
+        "$@"
+        rc=$?
+        [ "$rc" -eq 0 ] && return 0
+        [ "$rc" -eq 99 ] && return 1
         sleep 0.1
     done
     return 1
 }
 
+# The display or window manager did not come up: a skip, or a failure under CI.
+not_up() { # REASON
+    if [ -n "${CI:-}" ]; then
+        echo "FAIL - $1"
+        [ -s "$WORK/xvfb.log" ] && { echo "--- Xvfb ---"; cat "$WORK/xvfb.log"; }
+        [ -s "$WORK/openbox.log" ] && { echo "--- openbox ---"; cat "$WORK/openbox.log"; }
+        exit 1
+    fi
+    echo "SKIP: $1"
+    exit $SKIP
+}
+
 # Display N answers and is ours: two tests started together may both have found it free, and
 # the one whose server lost would otherwise drive the other's windows.
 own_display() {
-    kill -0 "$XVFB_PID" 2>/dev/null || return 2
+    kill -0 "$XVFB_PID" 2>/dev/null || return 99
     [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$1-lock")" = "$XVFB_PID" ] &&
         xprop -display ":$1" -root _NET_SUPPORTED >/dev/null 2>&1
 }
@@ -49,17 +73,20 @@ desktop_start() {
         [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
-        if wait_until own_display "$n"; then
+        if wait_long own_display "$n"; then
             export DISPLAY=":$n"
             break
         fi
         kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
     done
-    [ -n "$DISPLAY" ] || { echo "SKIP: no display of :60 to :69 could be started"; exit $SKIP; }
+    [ -n "$DISPLAY" ] || not_up "no display of :60 to :69 could be started"
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_until wm_ready || { echo "SKIP: openbox did not start"; exit $SKIP; }
+    wm_ready() {
+        kill -0 "$WM_PID" 2>/dev/null || return 99
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    }
+    wait_long wm_ready || not_up "openbox did not start"
     PROG="$WORK/Programm"
     mkdir -p "$PROG/Dateien" "$WORK/bin"
 }
@@ -165,6 +192,14 @@ expect_focus_back() {
     if wait_until focused "$MAIN"; then ok "$what"; else fail "$what: focus is on $(focus_window), not the main window"; fi
 }
 
+# Where a control of the main window lies ("X Y", its centre), from the window's layout table
+# through the helper CTest names in LAYOUTPLACES: a layout change moves the clicks with it.
+place() { # CONTROL
+    local at
+    at="$(awk -v n="$1" '$1 == n { print $2, $3 }' "$WORK/places" 2>/dev/null)"
+    [ -n "$at" ] || { echo "FAIL - no place for $1 (LAYOUTPLACES=${LAYOUTPLACES:-unset})" >&2; return 1; }
+    echo "$at"
+}
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; } # WINDOW X Y
 click() { click_in "$MAIN" "$1" "$2"; }
 keys() { xdotool key --clearmodifiers "$@"; }

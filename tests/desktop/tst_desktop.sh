@@ -17,20 +17,30 @@ printf 'neu' >"$WORK/eigene/katze.png"
 printf 'alt' >"$PROG/Sound/Tiere/ruf.wav"
 printf 'neu' >"$WORK/eigene/ruf.wav"
 printf '<html><body>Anleitung</body></html>' >"$PROG/Anleitung.html"
-# The desktop's opener: a stand-in that shows a window of its own, or fails like an opener
-# without a program for the type.
+# The desktop's opener: a stand-in that shows a window of its own and, like a generic opener,
+# waits for it and ends as it ended (with an error, or by a signal, when asked to).
 cat >"$WORK/bin/xdg-open" <<STANDIN
 #!/bin/sh
-[ -e "$WORK/bin/fail" ] && exit 3
-exec xmessage -title "Geoeffnet" "\$1"
+xmessage -title "Geoeffnet" "\$1"
+[ -e "$WORK/bin/error" ] && exit 4
+[ -e "$WORK/bin/signal" ] && kill -TERM \$\$
+exit 0
 STANDIN
 chmod +x "$WORK/bin/xdg-open"
+# The desktop's type registry: a program for every type, or none.
+cat >"$WORK/bin/xdg-mime" <<STANDIN
+#!/bin/sh
+[ "\$1 \$2" = "query default" ] || exit 1
+[ -e "$WORK/bin/none" ] || echo "xmessage.desktop"
+exit 0
+STANDIN
+chmod +x "$WORK/bin/xdg-mime"
 
 start_program "$PROGRAM"
 find_main_window
 
 # Places of the main window's controls (window coordinates, centre of the control).
-BILD_LADEN="118 279" SOUND="118 179" THEMA="168 82" NAME="100 136" ENDE="396 82" HOMEPAGE="786 60"
+BILD_LADEN="$(place Button2)" SOUND="$(place Button16)" THEMA="$(place Edit3)" NAME="$(place Edit1)" ENDE="$(place Button1)" HOMEPAGE="$(place Button9)"
 
 # A plain information box: "Bild laden" without a topic.
 expect_window "information box (no topic)" "$TITLE" own click $BILD_LADEN && {
@@ -71,13 +81,41 @@ expect_window "opened program (Homepage)" "Geoeffnet" other click $HOMEPAGE && {
     xdotool windowclose "$OPENED" 2>/dev/null
 }
 
-# An opener that fails: a German message instead of nothing.
-touch "$WORK/bin/fail"
+# No program for the file's type: a German message instead of nothing, and nothing started.
+touch "$WORK/bin/none"
 expect_window "message when nothing could be opened" "$TITLE" own click $HOMEPAGE && {
     keys Return
     expect_focus_back "focus back after the message"
 }
-rm -f "$WORK/bin/fail"
+rm -f "$WORK/bin/none"
+
+# The opened program ending with an error or by a signal, after it was opened, is no failure.
+own_box() { # no window of the program's own besides the main window
+    local w
+    for w in $(stacking); do same_window "$w" "$MAIN" || [ "$(window_pid "$w")" != "$APP_PID" ] || return 0; done
+    return 1
+}
+for ending in error signal; do
+    touch "$WORK/bin/$ending"
+    expect_window "opened program that ends by $ending" "Geoeffnet" other click $HOMEPAGE && {
+        xdotool windowclose "$NEW" 2>/dev/null
+        sleep 1
+        if wait_for 20 own_box; then fail "a box after the opened program ended by $ending"; else ok "no box after the opened program ended by $ending"; fi
+    }
+    rm -f "$WORK/bin/$ending"
+    click 800 650
+    expect_main_above "main window on top after the program that ended by $ending"
+done
+
+# An opener that cannot be run at all: told.
+mv "$WORK/bin/xdg-open" "$WORK/bin/xdg-open.ok"
+printf '#!/no/such/shell\n' >"$WORK/bin/xdg-open"
+chmod +x "$WORK/bin/xdg-open"
+expect_window "message when the opener cannot be run" "$TITLE" own click $HOMEPAGE && {
+    keys Return
+    expect_focus_back "focus back after the opener's message"
+}
+mv -f "$WORK/bin/xdg-open.ok" "$WORK/bin/xdg-open"
 
 # "Ende" with unsaved changes: the question, then after "Ja" the save dialog.
 click $NAME
@@ -88,5 +126,30 @@ expect_window "question on Ende" "$TITLE" own click $ENDE && {
         if wait_until ended && [ -s "$PROG/Dateien/Tiere.ueb" ]; then ok "saved and ended"; else fail "the exercise was not saved, or the program did not end: $(ls "$PROG/Dateien"); $(grep State /proc/$APP_PID/status 2>&1)"; fi
     }
 }
+
+# A message at start (a start file that cannot be read) comes over the main window, which is
+# already on the screen: the box is on top and transient for the mapped main window.
+start_program "$PROGRAM" "$WORK/Fehlt.ueb"
+BOX=""
+box_over_main() {
+    local w owner
+    for w in $(stacking); do
+        [ "$(window_pid "$w")" = "$APP_PID" ] || continue
+        owner="$(transient_for "$w")"
+        [ -n "$owner" ] && is_mapped "$w" && is_mapped "$owner" && [ "$(window_pid "$owner")" = "$APP_PID" ] &&
+            [ "$(window_name "$owner")" = "$TITLE" ] && BOX="$w" MAIN="$owner" && return 0
+    done
+    return 1
+}
+for _ in 1 2 3; do box_over_main && break; wait_until box_over_main && break; done
+if [ -z "$BOX" ]; then
+    fail "message at start: no box over a mapped main window; windows of the program: $(for w in $(stacking); do [ "$(window_pid "$w")" = "$APP_PID" ] && describe "$w"; done)"
+else
+    expect_on_top "message at start over the shown main window" "$BOX"
+    keys Return
+    expect_focus_back "focus back after the message at start"
+    click $ENDE
+    if wait_until ended; then ok "ended after the message at start"; else fail "the program did not end after Ende"; fi
+fi
 
 finish

@@ -34,7 +34,7 @@ PICTURES_TITLE="Wo ist er, sie, es?"
 
 # ---- places of the controls: window coordinates, inside each control (from the windows' layouts) ----
 # main window: "Lernspiele" (group box at 12, 324; the button at 232, 88, 200 × 38), the name field
-LERNSPIELE="344 431" NAME="100 136"
+LERNSPIELE="$(place Button8)" NAME="$(place Edit1)"
 # picture window: Image1 (16, 44, 150 × 145), "zurück" at 760, 8, "Programmende" at 856, 8,
 # "Memory spielen" (680, 665, 136 × 32)
 IMAGE1="91 116" PICTURES_ZURUECK="780 20" PICTURES_PROGRAMMENDE="890 20" MEMORY_SPIELEN="748 681"
@@ -102,7 +102,7 @@ type_text "x"
 expect_window "picture window shown for the end" "$PICTURES_TITLE" window click $LERNSPIELE && {
     expect_window "\"Änderungen speichern?\" above the picture window" "$TITLE" own \
         click_in "$NEW" $PICTURES_PROGRAMMENDE && {
-        keys Escape # "Nein": the program ends without saving
+        keys alt+n # "Nein": the program ends without saving
         if wait_until ended; then ok "ended after \"Nein\""; else fail "the program did not end after \"Nein\""; fi
     }
 }

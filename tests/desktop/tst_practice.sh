@@ -30,7 +30,7 @@ find_main_window
 
 # ---- places of the controls: window coordinates, inside each control (from the windows' layouts) ----
 # main window: "Lerne die Namen", "Multiple Choice" (group box at 12, 324), the name field
-LERNE_DIE_NAMEN="344 385" MULTIPLE_CHOICE="128 431" NAME="100 136"
+LERNE_DIE_NAMEN="$(place Button7)" MULTIPLE_CHOICE="$(place Button10)" NAME="$(place Edit1)"
 # name board: "zurück" at 736, 8 and "Programmende" at 816, 8
 BOARD_ZURUECK="756 20" BOARD_PROGRAMMENDE="850 20"
 # multiple choice: the left picture (16, 400, 310 × 258), "Score speichern" at 328, 8, "zurück"
@@ -104,7 +104,7 @@ click $NAME
 type_text "x"
 expect_window "name board shown again" "$TITLE" window click $LERNE_DIE_NAMEN && {
     expect_window "\"Änderungen speichern?\" above the board" "$TITLE" own click_in "$NEW" $BOARD_PROGRAMMENDE && {
-        keys Escape # "Nein": the program ends without saving
+        keys alt+n # "Nein": the program ends without saving
         if wait_until ended; then ok "ended after \"Nein\""; else fail "the program did not end after \"Nein\""; fi
     }
 }

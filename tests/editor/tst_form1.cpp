@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <sys/stat.h>
@@ -54,7 +56,9 @@ struct Editor
     {
         create(args);
         form->show();
-        return QTest::qWaitForWindowExposed(form.get());
+        const bool exposed = QTest::qWaitForWindowExposed(form.get());
+        QCoreApplication::processEvents(); // the start's messages come once the window is on the screen
+        return exposed;
     }
     QString cell(int col, int row) const { return form->StringGrid1->cell(col, row); }
     void setCell(int col, int row, const QString& text) { form->StringGrid1->setCell(col, row, text); }
@@ -205,6 +209,8 @@ private slots:
     void startWithPipeAsPicture();
     void startWithBadFile_data();
     void startWithBadFile();
+    void startMessagesComeOverTheShownWindow_data();
+    void startMessagesComeOverTheShownWindow();
 
     // Navigation.
     void weiterStopsAt72();
@@ -252,6 +258,8 @@ private slots:
     // Closing.
     void closeQuestion_data();
     void closeQuestion();
+    void closeOfTheWindowWhileItAsks_data();
+    void closeOfTheWindowWhileItAsks();
 };
 
 void TestForm1::initTestCase()
@@ -432,6 +440,7 @@ void TestForm1::placementAndSmallScreen()
     // Top and left are those of the frame: the title bar must stay on the screen.
     ed.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(ed.form.get()));
+    QCoreApplication::processEvents();
     QCOMPARE(ed.form->frameGeometry().topLeft(), topLeft);
     QCOMPARE(ed.form->size(), QSize(1010, 730));
     const QStringList expected = message ? QStringList{u"Der Bildschirm ist zu kein für das Programm, benutze lieber "
@@ -569,6 +578,56 @@ void TestForm1::startWithBadFile()
     QVERIFY(!f.Panel2->isVisible());
     QVERIFY(f.changesSaved);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestForm1::startMessagesComeOverTheShownWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("small screen") << u"screen"_s << u"zu kein"_s;
+    QTest::newRow("start file missing") << u"file"_s << u"leeren Tabelle"_s;
+    QTest::newRow("entry 1's picture unreadable") << u"picture"_s << u"Amsel.png"_s;
+}
+
+// A box asked for before the main window is on the screen comes up alone, and the window
+// appears later behind it.
+void TestForm1::startMessagesComeOverTheShownWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    Editor ed;
+    QStringList args;
+    if (kind == u"screen"_s)
+        ed.world.env.screen = QSize(1024, 600);
+    else if (kind == u"file"_s)
+        args << ed.file(u"Dateien\\Fehlt.ueb"_s);
+    QVERIFY(ed.putFile(u"Fotos\\Vögel\\Amsel.png"_s, "kein Bild"));
+    QVERIFY(ed.putFile(u"Dateien\\Vögel.ueb"_s, exerciseFile({",Vögel,,", "1,Amsel,Fotos\\Vögel\\Amsel.png,"})));
+    if (kind == u"picture"_s)
+        args << ed.file(u"Dateien\\Vögel.ueb"_s);
+    QList<bool> shownWhenAsked;
+    ed.world.dialogs.whileInforming = [&] {
+        shownWhenAsked << (ed.form && ed.form->isVisible() && ed.form->windowHandle() &&
+                           ed.form->windowHandle()->isExposed());
+    };
+    ed.create(args);
+    QCoreApplication::processEvents();
+    QVERIFY(ed.world.dialogs.informations.isEmpty());
+
+    ed.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.form.get()));
+    QTRY_COMPARE(ed.world.dialogs.informations.size(), 1);
+    QVERIFY2(ed.world.dialogs.informations.constFirst().contains(told),
+             qPrintable(ed.world.dialogs.informations.constFirst()));
+    QCOMPARE(ed.world.dialogs.parents, QList<QWidget*>{ed.form.get()});
+    QCOMPARE(shownWhenAsked, QList<bool>{true});
+
+    // Told once: showing the window again asks nothing more.
+    ed.form->hide();
+    ed.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.form.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(ed.world.dialogs.informations.size(), 1);
 }
 
 // ---- Navigation ----
@@ -1291,23 +1350,25 @@ void TestForm1::load()
 void TestForm1::loadAsksAboutUnsavedChanges_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog, "folder" fails the save
     QTest::addColumn<bool>("loaded");
     const QString save = u"Dateien/Eigene.ueb"_s;
-    QTest::newRow("no changes: no question") << false << QList<bool>{} << QString() << true;
-    QTest::newRow("No: loads, nothing saved") << true << QList<bool>{false} << QString() << true;
-    QTest::newRow("Yes: saves, then loads") << true << QList<bool>{true} << save << true;
-    QTest::newRow("Yes, save cancelled: nothing loaded") << true << QList<bool>{true} << QString() << false;
-    QTest::newRow("Yes, save fails: nothing loaded") << true << QList<bool>{true} << u"folder"_s << false;
-    QTest::newRow("Yes, save outside Dateien: nothing loaded") << true << QList<bool>{true} << u"outside"_s << false;
+    const Answer yes = Answer::Yes;
+    QTest::newRow("no changes: no question") << false << QList<Answer>{} << QString() << true;
+    QTest::newRow("No: loads, nothing saved") << true << QList<Answer>{Answer::No} << QString() << true;
+    QTest::newRow("Yes: saves, then loads") << true << QList<Answer>{yes} << save << true;
+    QTest::newRow("Yes, save cancelled: nothing loaded") << true << QList<Answer>{yes} << QString() << false;
+    QTest::newRow("Yes, save fails: nothing loaded") << true << QList<Answer>{yes} << u"folder"_s << false;
+    QTest::newRow("Yes, save outside Dateien: nothing loaded") << true << QList<Answer>{yes} << u"outside"_s << false;
+    QTest::newRow("box closed: nothing loaded") << true << QList<Answer>{Answer::Cancelled} << QString() << false;
 }
 
 // Loading replaces the whole table; work not saved yet is offered for saving first.
 void TestForm1::loadAsksAboutUnsavedChanges()
 {
     QFETCH(bool, changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(QString, saveTo);
     QFETCH(bool, loaded);
     Editor ed;
@@ -1318,8 +1379,8 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     if (changed)
         enterName(f, u"Eiche"_s);
     QVERIFY(click(f.BitBtn2));
-    for (bool a : answers)
-        ed.world.dialogs.answers.enqueue(a);
+    for (Answer a : answers)
+        ed.world.dialogs.askAnswers.enqueue(a);
     ed.world.dialogs.files.enqueue(ed.file(u"Dateien\\V.ueb"_s));
     QTemporaryDir outside;
     if (saveTo == u"folder"_s) {
@@ -1335,7 +1396,8 @@ void TestForm1::loadAsksAboutUnsavedChanges()
     QCOMPARE(ed.world.dialogs.questions, changed ? QStringList{u"Änderungen speichern?"_s} : QStringList{});
     // The question comes after the file is chosen, and a save runs its own dialog.
     const QStringList kinds = ed.world.dialogs.fileDialogKinds;
-    QCOMPARE(kinds, answers.value(0) ? (QStringList{u"open"_s, u"save"_s}) : QStringList{u"open"_s});
+    QCOMPARE(kinds, answers.value(0, Answer::No) == Answer::Yes ? (QStringList{u"open"_s, u"save"_s})
+                                                                : QStringList{u"open"_s});
     if (!saveTo.isEmpty() && saveTo != u"folder"_s && saveTo != u"outside"_s)
         QCOMPARE(readBack(ed.world.path(saveTo))->cell(1, 1), u"Eiche"_s);
     QVERIFY(QDir(outside.path()).isEmpty());
@@ -1397,23 +1459,36 @@ void TestForm1::loadUnreadable()
 void TestForm1::closeQuestion_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("answer"); // "Ja", "Nein", "zu" for a box closed by its title bar
     QTest::addColumn<QString>("chosen"); // "" cancels the save dialog, "folder" fails the save
     QTest::addColumn<bool>("viaMenu");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("written");
-    QTest::newRow("no changes: no question") << false << QList<bool>{} << QString() << false << true << false;
-    QTest::newRow("No: closes unsaved") << true << QList<bool>{false} << QString() << false << true << false;
-    QTest::newRow("No from the picture menu") << true << QList<bool>{false} << QString() << true << true << false;
-    QTest::newRow("Yes: saved and closed") << true << QList<bool>{true} << u"Dateien/V.ueb"_s << false << true << true;
-    QTest::newRow("Yes, dialog cancelled: closes") << true << QList<bool>{true} << QString() << false << true << false;
-    QTest::newRow("Yes, save fails: stays open") << true << QList<bool>{true} << u"folder"_s << false << false << false;
+    QTest::newRow("no changes: no question") << false << QString() << QString() << false << true << false;
+    QTest::newRow("No: closes unsaved") << true << u"Nein"_s << QString() << false << true << false;
+    QTest::newRow("No from the picture menu") << true << u"Nein"_s << QString() << true << true << false;
+    QTest::newRow("Yes: saved and closed") << true << u"Ja"_s << u"Dateien/V.ueb"_s << false << true << true;
+    QTest::newRow("Yes, dialog cancelled: stays open, nothing lost")
+        << true << u"Ja"_s << QString() << false << false << false;
+    QTest::newRow("Yes, save fails: stays open") << true << u"Ja"_s << u"folder"_s << false << false << false;
+    QTest::newRow("box closed without an answer: stays open")
+        << true << u"zu"_s << QString() << false << false << false;
+    QTest::newRow("box closed, from the picture menu") << true << u"zu"_s << QString() << true << false << false;
 }
+
+namespace {
+
+Answer answerNamed(const QString& name)
+{
+    return name == u"Ja"_s ? Answer::Yes : name == u"Nein"_s ? Answer::No : Answer::Cancelled;
+}
+
+} // namespace
 
 void TestForm1::closeQuestion()
 {
     QFETCH(bool, changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QString, answer);
     QFETCH(QString, chosen);
     QFETCH(bool, viaMenu);
     QFETCH(bool, closes);
@@ -1424,8 +1499,8 @@ void TestForm1::closeQuestion()
     typeText(f.Edit3, u"V"_s);
     if (changed)
         enterName(f, u"Amsel"_s);
-    for (bool a : answers)
-        ed.world.dialogs.answers.enqueue(a);
+    if (!answer.isEmpty())
+        ed.world.dialogs.askAnswers.enqueue(answerNamed(answer));
     if (chosen == u"folder"_s) {
         const QString dir = ed.world.path(u"Dateien/Ordner.ueb"_s);
         QVERIFY(QDir().mkpath(dir));
@@ -1441,6 +1516,7 @@ void TestForm1::closeQuestion()
         QVERIFY(click(f.Button1));
 
     QCOMPARE(ed.world.dialogs.questions, changed ? QStringList{u"Änderungen speichern?"_s} : QStringList{});
+    QCOMPARE(ed.world.dialogs.fileDialogKinds, answer == u"Ja"_s ? QStringList{u"save"_s} : QStringList{});
     QCOMPARE(closedSpy.size(), closes ? 1 : 0);
     QCOMPARE(f.isVisible(), !closes);
     QCOMPARE(QFileInfo::exists(ed.world.path(u"Dateien/V.ueb"_s)), written);
@@ -1448,12 +1524,58 @@ void TestForm1::closeQuestion()
         QCOMPARE(readBack(ed.world.path(u"Dateien/V.ueb"_s))->cell(1, 1), u"Amsel"_s);
     QCOMPARE(f.changesSaved, closes);
     if (!closes) {
-        QCOMPARE(ed.world.dialogs.errors.size(), 1);
+        // The work is as it was, still to be saved.
+        QCOMPARE(ed.cell(1, 1), u"Amsel"_s);
+        QCOMPARE(f.Edit1->text(), u"Amsel"_s);
+        QCOMPARE(ed.world.dialogs.errors.size(), chosen == u"folder"_s ? 1 : 0);
         // Asked again on the next try; No then ends the program.
-        ed.world.dialogs.answers.enqueue(false);
+        ed.world.dialogs.askAnswers.enqueue(Answer::No);
         QVERIFY(click(f.Button1));
         QCOMPARE(ed.world.dialogs.questions.size(), 2);
         QCOMPARE(closedSpy.size(), 1);
+        QVERIFY(!f.isVisible());
+    }
+}
+
+// The title bar's close button of the main window while its own close is asking: the window
+// stays on the screen with its box, and the answer decides alone.
+void TestForm1::closeOfTheWindowWhileItAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("box closed: stays") << u"zu"_s << false;
+    QTest::newRow("Nein: closes once") << u"Nein"_s << true;
+}
+
+void TestForm1::closeOfTheWindowWhileItAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    Editor ed;
+    QVERIFY(ed.createAndShow());
+    TForm1& f = *ed.form;
+    enterName(f, u"Amsel"_s);
+    ed.world.dialogs.askAnswers.enqueue(answerNamed(answer));
+    bool acceptedWhileAsking = true;
+    bool shownWhileAsking = false;
+    ed.world.dialogs.whileAsking = [&] {
+        QCloseEvent byTheTitleBar;
+        QCoreApplication::sendEvent(f.windowHandle(), &byTheTitleBar);
+        acceptedWhileAsking = byTheTitleBar.isAccepted();
+        shownWhileAsking = f.isVisible() && f.windowHandle() && f.windowHandle()->handle();
+    };
+    QSignalSpy closedSpy(ed.form.get(), &TForm1::closed);
+    QVERIFY(click(f.Button1));
+    QVERIFY(shownWhileAsking);
+    QVERIFY(!acceptedWhileAsking);
+    QCOMPARE(ed.world.dialogs.questions.size(), 1);
+    QCOMPARE(closedSpy.size(), closes ? 1 : 0);
+    QCOMPARE(f.isVisible(), !closes);
+    if (!closes) {
+        QVERIFY(f.windowHandle() && f.windowHandle()->handle()); // still a window on the screen
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(ed.cell(1, 1), u"Amsel"_s);
+        QVERIFY(!f.changesSaved);
     }
 }
 

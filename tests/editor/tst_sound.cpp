@@ -294,9 +294,11 @@ void TestSound::failedSoundIsShownByTheWindow()
     QTest::mouseClick(e.form.BitBtn3, Qt::LeftButton);
     QCOMPARE(e.world.sound.played.size(), 1);
     QVERIFY(e.world.dialogs.allMessages().isEmpty());
-    const QString reason = u"Der Ton „x.wav“ kann nicht abgespielt werden: Die Datei fehlt."_s;
-    e.world.sound.lastFailure(reason);
-    QCOMPARE(e.world.dialogs.informations, QStringList{reason});
+    // The editor names the file, where the user can look for it.
+    e.world.sound.lastFailure(u"Die Datei fehlt."_s);
+    QCOMPARE(e.world.dialogs.informations,
+             QStringList{u"Der Ton „"_s + QDir::toNativeSeparators(e.world.sound.played.constFirst()) +
+                         u"“ kann nicht abgespielt werden: Die Datei fehlt."_s});
     QCOMPARE(e.world.dialogs.parents, QList<QWidget*>{&e.form});
 }
 

@@ -1,11 +1,12 @@
 // Tests of the exercise read interface and the rules beside it: the order shuffle against
 // sequences worked out by hand, the path rule, the usable-entry rule over the kinds of file a
-// picture path can name, and what playing a stored sound does.
+// picture path can name, what playing a stored sound does, and which files go to the media back end.
 #include "exercise/exercise.h"
 #include "exercise/ordershuffle.h"
 #include "exercise/programfolder.h"
 #include "exercise/soundrule.h"
 #include "tests/support/fakes.h"
+#include "tests/support/soundbytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(soundrule::Action)
+Q_DECLARE_METATYPE(soundrule::SoundFormat)
 
 namespace {
 
@@ -78,6 +80,9 @@ private slots:
     void usableEntriesInTableOrder();
     void soundAction_data();
     void soundAction();
+    void soundFormat_data();
+    void soundFormat();
+    void soundsAsEncodersWriteThem();
 };
 
 void TestExercise::orderShuffle_data()
@@ -303,6 +308,81 @@ void TestExercise::soundAction()
     QFile::link(outside.filePath(u"Weg.mid"_s), folder + u"Sound/Vögel/Weg.mid"_s);
     stored.replace(u"@folder/"_s, folder);
     QCOMPARE(soundrule::actionFor(folder, stored), action);
+}
+
+void TestExercise::soundFormat_data()
+{
+    using F = soundrule::SoundFormat;
+    using namespace soundbytes;
+    QTest::addColumn<QByteArray>("bytes"); // "fifo", "folder", "missing" make no file
+    QTest::addColumn<soundrule::SoundFormat>("format");
+    const QByteArray pcm(16000, '\0');
+    QTest::newRow("wave") << wave(1, pcm) << F::Wave;
+    QTest::newRow("wave of an unknown codec (the player tells)") << wave(0x7777, pcm) << F::Wave;
+    QTest::newRow("wave with text in a chunk of its own") << wave(1, pcm, dashManifest("fifo")) << F::Wave;
+    QTest::newRow("RIFF that is no wave") << "RIFF" + le32(100) + "AVI LIST" + le32(4) + "hdrl" << F::None;
+    // The back end reads such a start as a manifest, not as a wave.
+    QTest::newRow("wave mark with a manifest before any zero byte")
+        << "RIFFAAAAWAVELISTAAAA" + dashManifest("fifo") << F::None;
+    QTest::newRow("mp3 frames") << mpegFrames(40) << F::Mpeg;
+    QTest::newRow("mp3 frames behind an ID3 tag") << id3Tag(2000, "TIT2") + mpegFrames(40) << F::Mpeg;
+    QTest::newRow("mp3 behind a tag longer than the first look") << id3Tag(200000) + mpegFrames(40) << F::Mpeg;
+    QTest::newRow("one frame sync, then text") << mpegFrames(1) + QByteArray(3000, 'a') << F::None;
+    QTest::newRow("frames with a stream description inside")
+        << mpegFrames(40).replace(30, 100, QByteArray('\n' + streamDescription()).leftJustified(100, 'a')) << F::None;
+    QTest::newRow("frames with a manifest before any zero byte")
+        << mpegFrames(40).replace(4, 400, dashManifest("fifo").leftJustified(400, 'a')) << F::None;
+    QTest::newRow("too few frames") << mpegFrames(3) << F::None;
+    QTest::newRow("ID3 tag, then a playlist") << id3Tag(20) + hlsPlaylist("seg.ts") << F::None;
+    QTest::newRow("ID3 tag holding a stream description")
+        << id3Tag(2000, "TXXX\n" + streamDescription()) + mpegFrames(40) << F::None;
+    QTest::newRow("ID3 tag longer than the file") << id3Tag(20).left(12) << F::None;
+    QTest::newRow("ID3 tag, then another") << id3Tag(20) + id3Tag(20) + mpegFrames(40) << F::None;
+    QTest::newRow("ogg") << ogg() << F::Ogg;
+    QTest::newRow("OggS of an unknown version") << "OggS\x01\x02" + QByteArray(50, '\0') << F::None;
+    QTest::newRow("flac") << flac() << F::Flac;
+    QTest::newRow("fLaC without stream info") << "fLaC" + QByteArray(40, 'a') << F::None;
+    QTest::newRow("mp4") << mp4() << F::Mp4;
+    QTest::newRow("HLS playlist") << hlsPlaylist("seg.ts") << F::None;
+    QTest::newRow("concat list") << concatList("fifo") << F::None;
+    QTest::newRow("m3u") << "#EXTM3U\n#EXTINF:1,Ton\n/dev/stdin\n"_ba << F::None;
+    QTest::newRow("plain m3u") << "/dev/stdin\n"_ba << F::None;
+    QTest::newRow("stream description") << streamDescription() << F::None;
+    QTest::newRow("manifest") << dashManifest("fifo") << F::None;
+    QTest::newRow("text") << "Amsel singt\n"_ba << F::None;
+    QTest::newRow("empty") << ""_ba << F::None;
+    QTest::newRow("named pipe") << "fifo"_ba << F::None;
+    QTest::newRow("folder") << "folder"_ba << F::None;
+    QTest::newRow("missing") << "missing"_ba << F::None;
+}
+
+void TestExercise::soundFormat()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(soundrule::SoundFormat, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Ton.wav"_s);
+    if (bytes == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0); // nobody writes: a read would block
+    else if (bytes == "folder")
+        QVERIFY(QDir().mkpath(path));
+    else if (bytes != "missing")
+        QVERIFY(writeFile(path, bytes));
+    QCOMPARE(soundrule::soundFormatOf(path), format);
+}
+
+// Files written by real encoders, and every sound of the sample exercise, pass as what they are.
+void TestExercise::soundsAsEncodersWriteThem()
+{
+    using F = soundrule::SoundFormat;
+    const QString source = QStringLiteral(NAMFINDEL_SOURCE_DIR "/");
+    QCOMPARE(soundrule::soundFormatOf(source + u"tests/fixtures/sound/ton.ogg"_s), F::Ogg);
+    QCOMPARE(soundrule::soundFormatOf(source + u"tests/fixtures/sound/ton.flac"_s), F::Flac);
+    const QDir sample(source + u"resources/sample/Sound/Flaggen"_s);
+    const QStringList waves = sample.entryList({u"*.wav"_s}, QDir::Files);
+    QVERIFY(!waves.isEmpty());
+    for (const QString& name : waves)
+        QVERIFY2(soundrule::soundFormatOf(sample.filePath(name)) == F::Wave, qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestExercise)

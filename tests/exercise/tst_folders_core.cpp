@@ -4,6 +4,7 @@
 #include "exercise/exercise.h"
 #include "exercise/folders.h"
 #include "scores/scorefile.h"
+#include "scores/scorelist.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -229,8 +230,8 @@ void TestFolders::scoreFileLiesBelowTheDataFolder()
     QVERIFY2(scorefile::makeFolders(t.folders.data(), path, &error), qPrintable(error));
     Grid table;
     scorefile::setEmptyLists(table);
-    table.setCell(scorefile::memoryColumn, scorefile::firstPlaceRow, u"24 Klicks!"_s);
-    table.setCell(scorefile::nameColumnOf(scorefile::memoryColumn), scorefile::firstPlaceRow, u"Anna"_s);
+    table.setCell(scorelist::resultColumn(ScoreList::Memory), scorefile::firstPlaceRow, u"24 Klicks!"_s);
+    table.setCell(scorelist::nameColumn(ScoreList::Memory), scorefile::firstPlaceRow, u"Anna"_s);
     QVERIFY2(scorefile::save(table, path, 1234u, &error), qPrintable(error));
     QCOMPARE(contents(t.data()), (QStringList{u"Scores"_s, u"Scores/Vögelannascore"_s}));
     QCOMPARE(contents(t.program()), QStringList{u"namfindel"_s});

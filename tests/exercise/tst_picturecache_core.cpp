@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,9 +57,9 @@ QByteArray hugeGif(int width, int height)
 
 // A small progressive JPEG whose frame header then claims width x height: the decoder holds
 // the coefficients of the whole claimed picture, whatever the file holds.
-QByteArray progressiveJpeg(int width, int height)
+QByteArray progressiveJpeg(int width, int height, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(32, 32, QImage::Format_RGB32);
+    QImage image(32, 32, format);
     image.fill(Qt::blue);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -108,6 +109,8 @@ private slots:
     void wholePictureDecodes_data();
     void wholePictureDecodes();
     void wholePictureDecodesAtOnceStayBounded();
+    void peakOfOneDecode_data();
+    void peakOfOneDecode();
 
 private:
     QTemporaryDir m_dir;
@@ -382,6 +385,68 @@ void TestPictureCache::wholePictureDecodesAtOnceStayBounded()
     QCOMPARE(decoded.load(), pictures);
     const long riseMiB = (benchsupport::statusKiB("VmHWM:") - before) / 1024;
     QVERIFY2(riseMiB < 2 * 256 + 64, qPrintable(u"peak rise %1 MiB"_s.arg(riseMiB)));
+}
+
+void TestPictureCache::peakOfOneDecode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("shown");
+    // 405 bytes whose coefficients came just under the old bound: 256 MiB on top of the program.
+    QTest::newRow("grey progressive JPEG claiming 11580 x 11580") << u"grey jpeg"_s << QSize(11580, 11580) << false;
+    QTest::newRow("progressive JPEG claiming 8000 x 8000") << u"jpeg"_s << QSize(8000, 8000) << false;
+    QTest::newRow("grey progressive JPEG claiming 8000 x 8000") << u"grey jpeg"_s << QSize(8000, 8000) << true;
+    QTest::newRow("progressive 24 MP photo, full colour") << u"full jpeg"_s << QSize(6000, 4000) << true;
+    // Scaled, these were held twice: once decoded, once premultiplied or in 32 bits.
+    QTest::newRow("16-bit PNG of 4000 x 4000") << u"png64"_s << QSize(4000, 4000) << true;
+    QTest::newRow("16-bit PNG of 5000 x 5000") << u"png64"_s << QSize(5000, 5000) << false;
+    QTest::newRow("PNG with alpha of 5000 x 5000") << u"png"_s << QSize(5000, 5000) << true;
+    QTest::newRow("grey PNG of 5000 x 5000") << u"grey png"_s << QSize(5000, 5000) << true;
+    // Read row by row at the shown size: larger than the bound as a whole, and shown all the same.
+    QTest::newRow("PNG of 7000 x 7000") << u"rgb png"_s << QSize(7000, 7000) << true;
+}
+
+// What one picture adds to the program's peak: with the program's own 110 MiB it stays below
+// 300 MiB, whatever its header claims.
+void TestPictureCache::peakOfOneDecode()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(bool, shown);
+    const QString path = file(u"spitze.bild"_s);
+    {
+        QByteArray bytes;
+        if (kind.endsWith(u"jpeg"_s)) {
+            bytes = progressiveJpeg(size.width(), size.height(),
+                                    kind == u"grey jpeg"_s ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+            if (kind == u"full jpeg"_s) // the brightness at full resolution too, as in a camera's best setting
+                bytes[bytes.indexOf("\xFF\xC2") + 11] = char(0x11);
+        } else {
+            const QImage::Format format = kind == u"png64"_s      ? QImage::Format_RGBA64
+                                          : kind == u"grey png"_s ? QImage::Format_Grayscale8
+                                          : kind == u"rgb png"_s  ? QImage::Format_RGB32
+                                                                  : QImage::Format_ARGB32;
+            QImage image(size, format);
+            image.fill(QColor(10, 200, 30, 128));
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, "PNG", 0));
+        }
+        QVERIFY(writeBytes(path, bytes));
+    }
+    // The program's own limit on one decoded image.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(192);
+    PictureCache cache;
+    const long before = benchsupport::statusKiB("VmRSS:");
+    benchsupport::resetPeak();
+    const PictureCache::Result r = cache.picture(path, {150, 145});
+    const long riseMiB = (benchsupport::statusKiB("VmHWM:") - before) / 1024;
+    QImageReader::setAllocationLimit(limit);
+    QCOMPARE(!r.image.isNull(), shown);
+    if (!shown)
+        QVERIFY2(r.error.contains(u"zu groß zum Anzeigen"_s), qPrintable(r.error));
+    QVERIFY2(riseMiB <= 300 - 110, qPrintable(u"peak rise %1 MiB"_s.arg(riseMiB)));
 }
 
 QTEST_GUILESS_MAIN(TestPictureCache)

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <array>
@@ -162,6 +163,10 @@ private slots:
     void theCaptionAboveTheNameLeavesColoursAlone();
     void closeButtonLeavesLikeBack_data();
     void closeButtonLeavesLikeBack();
+    void waysOutAskAboutAnUnsavedResult_data();
+    void waysOutAskAboutAnUnsavedResult();
+    void aSavedResultAsksNothing_data();
+    void aSavedResultAsksNothing();
 
     // Score entry.
     void scoreEntry();
@@ -508,7 +513,7 @@ void TestForm4::endAsksAboveThisWindowAndAFailedSaveKeepsBoth()
     p.form1->changesSaved = false;
     // A file where the exercises' folder belongs makes the save fail.
     testsupport::writeBytes(p.world.path(u"Dateien"_s), "kein Ordner");
-    p.world.dialogs.answers.enqueue(true);
+    p.world.dialogs.askAnswers.enqueue(Answer::Yes);
     FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
     p.world.dialogs.whileAsking = [&] { styleWhileAsked = formStyle(p.form4); };
     QTest::mouseClick(p.form4->Label4, Qt::LeftButton);
@@ -563,8 +568,8 @@ void TestForm4::closeButtonLeavesLikeBack_data()
     QTest::addColumn<bool>("scoreWindowOpen");
     QTest::addColumn<FormStyle>("mainStyle");
     QTest::newRow("game only") << false << FormStyle::SystemStayOnTop;
-    // The main window must not come in front of the unsaved score table.
-    QTest::newRow("score window open") << true << FormStyle::Normal;
+    // Asked "Ergebnis speichern?" and answered No: the result is dropped with its window.
+    QTest::newRow("score window open, result dropped") << true << FormStyle::SystemStayOnTop;
 }
 
 void TestForm4::closeButtonLeavesLikeBack()
@@ -577,16 +582,169 @@ void TestForm4::closeButtonLeavesLikeBack()
     QVERIFY(p.settle());
     if (scoreWindowOpen)
         QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    p.world.dialogs.askAnswers.enqueue(Answer::No);
     QVERIFY(p.form4->close()); // what the title bar's close button does
     QVERIFY(!p.form4->isVisible());
     QCOMPARE(formStyle(p.form1), mainStyle);
-    QCOMPARE(p.form5->isVisible(), scoreWindowOpen);
+    QVERIFY(!p.form5->isVisible());
+    QCOMPARE(p.world.dialogs.questions.size(), scoreWindowOpen ? 1 : 0);
     // A new showing starts afresh.
     p.launch();
     QVERIFY(p.settle());
     QCOMPARE(formStyle(p.form4), FormStyle::SystemStayOnTop);
     QCOMPARE(formStyle(p.form1), FormStyle::Normal);
     QCOMPARE(p.tries(), u"Versuche: 0"_s);
+}
+
+// The ways out of the game and of the program.
+enum class Leaving { Back, GameEnd, GameClose, End, PictureMenuEnd, MainClose };
+Q_DECLARE_METATYPE(Leaving)
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+
+// Takes one way out of the game or of the program, as the user does.
+void leave(Program& p, Leaving way)
+{
+    switch (way) {
+    case Leaving::Back:
+        QTest::mouseClick(p.form4->Label3, Qt::LeftButton);
+        break;
+    case Leaving::GameEnd:
+        QTest::mouseClick(p.form4->Label4, Qt::LeftButton);
+        break;
+    case Leaving::GameClose:
+        p.form4->close();
+        break;
+    case Leaving::End:
+        QTest::mouseClick(p.form1->Button1, Qt::LeftButton);
+        break;
+    case Leaving::PictureMenuEnd:
+        p.form1->MenuItem2->trigger();
+        break;
+    case Leaving::MainClose:
+        p.form1->close();
+        break;
+    }
+}
+
+bool endsTheProgram(Leaving way)
+{
+    return way != Leaving::Back && way != Leaving::GameClose;
+}
+
+const QList<std::pair<QString, Leaving>> waysOut = {{u"zurück"_s, Leaving::Back},
+                                                    {u"Programmende"_s, Leaving::GameEnd},
+                                                    {u"game's close button"_s, Leaving::GameClose},
+                                                    {u"Ende"_s, Leaving::End},
+                                                    {u"picture menu"_s, Leaving::PictureMenuEnd},
+                                                    {u"main close button"_s, Leaving::MainClose}};
+
+} // namespace
+
+void TestForm4::waysOutAskAboutAnUnsavedResult_data()
+{
+    QTest::addColumn<Leaving>("way");
+    QTest::addColumn<Answer>("answer");
+    const QList<std::pair<QString, Answer>> answers = {
+        {u"Ja"_s, Answer::Yes}, {u"Nein"_s, Answer::No}, {u"box closed"_s, Answer::Cancelled}};
+    for (const auto& [name, way] : waysOut)
+        for (const auto& [said, answer] : answers)
+            QTest::newRow(qPrintable(name + u", "_s + said)) << way << answer;
+}
+
+// Three rounds, "Score speichern", and then a way out while the result has no name and no file.
+void TestForm4::waysOutAskAboutAnUnsavedResult()
+{
+    QFETCH(Leaving, way);
+    QFETCH(Answer, answer);
+    Program p;
+    p.world.env.date = u"24.12.2016"_s;
+    p.setEntries({1, 2, 3, 4});
+    p.launch();
+    QVERIFY(p.settle());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(p.clickChoice(i != 1));
+    QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    QVERIFY(p.form5->isVisible());
+    // Meanwhile the cursor went elsewhere: the question puts it back into the name cell.
+    p.form5->StringGrid1->setCurrentCell(3, 4);
+    QSignalSpy ended(p.form1, &TForm1::closed);
+    QWidget* editorWhileAsked = nullptr;
+    bool scoresOnTopWhileAsked = false;
+    p.world.dialogs.whileAsking = [&] {
+        editorWhileAsked = p.form5->focusWidget();
+        scoresOnTopWhileAsked = p.form5->isVisible() && formStyle(p.form5) == FormStyle::SystemStayOnTop &&
+                                formStyle(p.form1) == FormStyle::Normal;
+    };
+    p.world.dialogs.askAnswers.enqueue(answer);
+    leave(p, way);
+
+    QCOMPARE(p.world.dialogs.questions, QStringList{u"Ergebnis speichern?"_s});
+    QCOMPARE(p.world.dialogs.parents.last(), p.form5);
+    QVERIFY(scoresOnTopWhileAsked);
+    QVERIFY(qobject_cast<QLineEdit*>(editorWhileAsked));
+    const QString scoreFile = p.world.path(u"Scores/Flaggen"_s + p.world.env.user + u"score"_s);
+    if (answer == Answer::No) {
+        // Dropped: the table is what its file holds (none yet), and the way out went on.
+        QVERIFY(!p.form5->isVisible());
+        QCOMPARE(p.form5->StringGrid1->cell(1, 1), QString());
+        QVERIFY(!QFileInfo::exists(scoreFile));
+        QCOMPARE(ended.size(), endsTheProgram(way) ? 1 : 0);
+        QCOMPARE(p.form1->isVisible(), !endsTheProgram(way));
+        QVERIFY(!p.form4->isVisible() || endsTheProgram(way));
+        if (!endsTheProgram(way))
+            QCOMPARE(formStyle(p.form1), FormStyle::SystemStayOnTop);
+        return;
+    }
+    // Kept: nothing of the way out happened; the child types the name and saves it.
+    QCOMPARE(ended.size(), 0);
+    QVERIFY(p.form1->isVisible());
+    QVERIFY(p.form4->isVisible());
+    QVERIFY(p.form5->isVisible());
+    QCOMPARE(formStyle(p.form5), FormStyle::SystemStayOnTop);
+    QCOMPARE(p.form5->StringGrid1->currentCol(), 2);
+    QCOMPARE(p.form5->StringGrid1->currentRow(), 1);
+    QWidget* editor = p.form5->focusWidget();
+    QVERIFY(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClicks(editor, u"Mia"_s);
+    QCOMPARE(p.form5->StringGrid1->cell(2, 1), u"Mia"_s);
+    QCOMPARE(p.form5->StringGrid1->cell(1, 1), u"24.12.2016, 2 von 3"_s);
+    QTest::mouseClick(p.form5->Button1, Qt::LeftButton);
+    QVERIFY(!p.form5->isVisible());
+    QVERIFY(QFileInfo(scoreFile).isFile());
+    // Saved: the same way out now goes without a question.
+    leave(p, way);
+    QCOMPARE(p.world.dialogs.questions.size(), 1);
+    QCOMPARE(ended.size(), endsTheProgram(way) ? 1 : 0);
+}
+
+void TestForm4::aSavedResultAsksNothing_data()
+{
+    QTest::addColumn<Leaving>("way");
+    for (const auto& [name, way] : waysOut)
+        QTest::newRow(qPrintable(name)) << way;
+}
+
+// A score window left by "Speichern und schließen", and one never shown, hold nothing to ask about.
+void TestForm4::aSavedResultAsksNothing()
+{
+    QFETCH(Leaving, way);
+    Program p;
+    p.setEntries({1, 2, 3});
+    p.launch();
+    QVERIFY(p.settle());
+    QTest::mouseClick(p.form4->Label6, Qt::LeftButton);
+    QTest::keyClicks(p.form5->focusWidget(), u"Ole"_s);
+    QTest::mouseClick(p.form5->Button1, Qt::LeftButton);
+    QVERIFY(!p.form5->isVisible());
+    p.launch(); // back in the game, in front of the main window again
+    QSignalSpy ended(p.form1, &TForm1::closed);
+    leave(p, way);
+    QVERIFY(p.world.dialogs.questions.isEmpty());
+    QCOMPARE(ended.size(), endsTheProgram(way) ? 1 : 0);
+    QVERIFY(!p.form4->isVisible() || endsTheProgram(way));
+    QVERIFY(!p.form5->isVisible());
 }
 
 void TestForm4::scoreEntry()

@@ -138,6 +138,8 @@ private slots:
     void soundRule_data();
     void soundRule();
     void failingSoundReportedOncePerShowing();
+    void failedSoundNamesTheEntry_data();
+    void failedSoundNamesTheEntry();
     void boxDuringTheRevealDoesNotRevealAgain();
 
     void unreadablePictureKnownFromTheCache();
@@ -472,10 +474,13 @@ void TestForm2::soundRule()
     QCOMPARE(b.world.sound.played, expected == u"wave"_s ? QStringList{local} : QStringList{});
     QCOMPARE(b.world.sound.media, expected == u"media"_s ? QStringList{local} : QStringList{});
     QCOMPARE(b.world.desktop.documents, expected == u"document"_s ? QStringList{local} : QStringList{});
-    // What is not handed on is said once, naming the file.
+    // What is not handed on is said once, naming the entry and not the file.
     QCOMPARE(b.world.dialogs.informations.size(), expected == u"nothing"_s ? 1 : 0);
-    if (expected == u"nothing"_s)
-        QVERIFY(b.world.dialogs.informations.constFirst().contains(QFileInfo(local).fileName()));
+    if (expected == u"nothing"_s) {
+        const QString said = b.world.dialogs.informations.constFirst();
+        QVERIFY2(said.startsWith(u"Der Ton zu „Amsel“ kann nicht abgespielt werden: "_s), qPrintable(said));
+        QVERIFY2(!said.contains(u"Sound"_s) && !said.contains(u'/') && !said.contains(u'\\'), qPrintable(said));
+    }
     b.hover(1);
     b.reveal();
     QCOMPARE(b.world.dialogs.informations.size(), expected == u"nothing"_s ? 1 : 0);
@@ -489,8 +494,9 @@ void TestForm2::failingSoundReportedOncePerShowing()
     b.hover(1);
     b.reveal();
     QVERIFY(b.world.sound.lastFailure);
-    b.world.sound.lastFailure(u"Der Sound „Amsel.wav“ kann nicht abgespielt werden."_s);
-    QCOMPARE(b.world.dialogs.informations, QStringList{u"Der Sound „Amsel.wav“ kann nicht abgespielt werden."_s});
+    b.world.sound.lastFailure(u"Die Datei fehlt."_s);
+    QCOMPARE(b.world.dialogs.informations,
+             QStringList{u"Der Ton zu „Amsel“ kann nicht abgespielt werden: Die Datei fehlt."_s});
     QCOMPARE(b.world.dialogs.parents.constLast(), b.form2.get());
     // Skipped without a box for the rest of this showing.
     b.hover(1);
@@ -503,6 +509,55 @@ void TestForm2::failingSoundReportedOncePerShowing()
     b.hover(1);
     b.reveal();
     QCOMPARE(b.world.sound.played.size(), 2);
+}
+
+// A child's teacher reads which entry's sound failed and why; the path would tell a child nothing.
+void TestForm2::failedSoundNamesTheEntry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("said"); // what the sound layer or the opener reports; empty: nothing asked
+    QTest::addColumn<QString>("shown");
+    const QString start = u"Der Ton zu „Deutschland“ kann nicht abgespielt werden: "_s;
+    QTest::newRow("wave that does not play")
+        << u"Deutschland"_s << u"Sound\\Flaggen\\Deutschland.wav"_s << u"Sie ist beschädigt oder keine Ton-Datei."_s
+        << start + u"Sie ist beschädigt oder keine Ton-Datei."_s;
+    QTest::newRow("mp3 on a machine without sound output")
+        << u"Deutschland"_s << u"Sound\\Flaggen\\Deutschland.mp3"_s << u"Dieser Rechner hat keinen Tonausgang."_s
+        << start + u"Dieser Rechner hat keinen Tonausgang."_s;
+    QTest::newRow("midi no program opens")
+        << u"Deutschland"_s << u"Sound\\Flaggen\\Deutschland.mid"_s
+        << u"„/home/lehrer/Namfindel/Sound/Flaggen/Deutschland.mid“ konnte nicht geöffnet werden."_s
+        << start + u"Kein Programm auf diesem Rechner konnte die Datei öffnen."_s;
+    QTest::newRow("missing midi") << u"Deutschland"_s << u"Sound\\Flaggen\\Fehlt.mid"_s << QString()
+                                  << start + u"Die Datei fehlt."_s;
+    QTest::newRow("not a sound") << u"Deutschland"_s << u"Sound\\Flaggen\\Deutschland.exe"_s << QString()
+                                 << start + u"Die Dateiendung „.exe“ gehört zu keinem bekannten Tonformat. Bitte "
+                                            u"eine wav- oder mp3-Datei hinzufügen."_s;
+    QTest::newRow("entry without a name") << u" "_s << u"Sound\\Flaggen\\Deutschland.wav"_s << u"Die Datei fehlt."_s
+                                          << u"Der Ton zu Eintrag 1 kann nicht abgespielt werden: Die Datei fehlt."_s;
+}
+
+void TestForm2::failedSoundNamesTheEntry()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    QFETCH(QString, said);
+    QFETCH(QString, shown);
+    Board b;
+    for (const char* file : {"Deutschland.wav", "Deutschland.mp3", "Deutschland.mid", "Deutschland.exe"})
+        QVERIFY(testsupport::writeBytes(b.world.path(u"Sound/Flaggen/"_s + QLatin1String(file)), "x"));
+    b.entry(1, name, stored);
+    QVERIFY(b.launch());
+    b.hover(1);
+    b.reveal();
+    if (!said.isEmpty()) {
+        FailureReport& report = stored.endsWith(u".mid"_s) ? b.world.desktop.lastFailure : b.world.sound.lastFailure;
+        QVERIFY(report);
+        report(said);
+    }
+    QCOMPARE(b.world.dialogs.informations, QStringList{shown});
+    QCOMPARE(b.world.dialogs.parents.constLast(), b.form2.get());
 }
 
 // A box runs the event loop: a wait still running then would elapse inside it and reveal and
@@ -756,18 +811,19 @@ void TestForm2::closeButtonAlsoGivesTheMainWindowItsLevel()
 
 void TestForm2::endAsksAboveTheBoard_data()
 {
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("answer");     // Answer
     QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog
     QTest::addColumn<bool>("ends");
-    QTest::newRow("Nein") << false << QString() << true;
-    QTest::newRow("Ja, save cancelled") << true << QString() << true;
-    QTest::newRow("Ja, saved") << true << u"Dateien/Vögel.ueb"_s << true;
-    QTest::newRow("Ja, save fails") << true << u"Dateien"_s << false; // a folder
+    QTest::newRow("Nein") << int(Answer::No) << QString() << true;
+    QTest::newRow("Ja, save cancelled: the board goes on") << int(Answer::Yes) << QString() << false;
+    QTest::newRow("Ja, saved") << int(Answer::Yes) << u"Dateien/Vögel.ueb"_s << true;
+    QTest::newRow("Ja, save fails") << int(Answer::Yes) << u"Dateien"_s << false; // a folder
+    QTest::newRow("box closed: the board goes on") << int(Answer::Cancelled) << QString() << false;
 }
 
 void TestForm2::endAsksAboveTheBoard()
 {
-    QFETCH(bool, yes);
+    QFETCH(int, answer);
     QFETCH(QString, saveTo);
     QFETCH(bool, ends);
     Board b;
@@ -777,7 +833,7 @@ void TestForm2::endAsksAboveTheBoard()
     QVERIFY(b.launch());
     QList<FormStyle> boardStyleWhileAsking;
     b.world.dialogs.whileAsking = [&] { boardStyleWhileAsking << formStyle(b.form2.get()); };
-    b.world.dialogs.answers << yes;
+    b.world.dialogs.askAnswers << Answer(answer);
     b.world.dialogs.files << (saveTo.isEmpty() ? QString() : b.world.path(saveTo));
     QSignalSpy closed(b.form1.get(), &TForm1::closed);
     QTest::mouseClick(b.form2->Label7, Qt::LeftButton);
@@ -790,6 +846,9 @@ void TestForm2::endAsksAboveTheBoard()
         QVERIFY(b.form2->isVisible());
         QCOMPARE(formStyle(b.form2.get()), FormStyle::SystemStayOnTop);
         QCOMPARE(formStyle(b.form1.get()), FormStyle::Normal);
+        QVERIFY(!b.form1->changesSaved);
+        b.hover(1); // and it still answers: the wait starts
+        QVERIFY(b.form2->Timer1.isActive());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "editor/tform1.h"
 #include "exercise/picturecache.h"
+#include "exercise/shownname.h"
 #include "pictures/memorygame.h"
 #include "pictures/pictureshuffle.h"
 #include "pictures/tform3.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -159,11 +161,14 @@ private slots:
     // A pass through a page.
     void fullPageNamesEachPictureOnce();
     void emptyPage();
+    void emptyPageLabelsAreGrey();
+    void longNameShowsCutAndStillHits();
     void oneUsableEntry();
     void page2AllHitPushesEarlierResultsDown();
     void twoEntriesWithTheSameName();
     void gapsNameOnlyTheUsablePictures();
     void afterAnAllCorrectPass();
+    void nameCellTakesTheKeysAfterTheRoundBox();
     void aMissMakesNoScoreEntry();
     void namesShowAsPlainText();
 
@@ -195,6 +200,8 @@ private slots:
     void samePicturePathPairsAcrossEntries();
     void pairWithSoundAndName_data();
     void pairWithSoundAndName();
+    void pairSoundFailureNamesTheEntry();
+    void pairBoxShowsALongNameCut();
     void memoryDuringTheWait();
     void memoryAfterPage2CountsOnlyPairs();
     void inputDuringThePauseIsIgnored();
@@ -294,22 +301,89 @@ void TestForm3::fullPageNamesEachPictureOnce()
 void TestForm3::emptyPage()
 {
     Windows w;
-    w.entries(1, 24);
+    w.entries(1, 45);
     w.launch();
-    const QString before = w.named();
     w.choosePage(2);
-    QCOMPARE(w.form3->currentPage, 2);
+    w.clickPicture(1);
+    QVERIFY(!w.named().isEmpty());
+    // Page 3 of 45 entries: no name of another page is left to look for, and clicks count nothing.
+    w.choosePage(3);
+    QCOMPARE(w.form3->currentPage, 3);
     QCOMPARE(w.emptyPictures(), 24);
-    QCOMPARE(w.named(), before);
+    QCOMPARE(w.named(), QString());
     QCOMPARE(w.targets(), QStringList{});
     for (int n : {1, 7, 24}) {
         QVERIFY(w.form3->image(n)->isVisible());
         w.clickPicture(n);
     }
-    QCOMPARE(w.tries(), u"Versuche: 3"_s);
+    QCOMPARE(w.tries(), u"Versuche: 0"_s);
     QCOMPARE(w.hits(), u"Treffer: 0"_s);
     QVERIFY(w.world.dialogs.informations.isEmpty());
     QVERIFY(!w.form5->isVisible());
+}
+
+void TestForm3::emptyPageLabelsAreGrey()
+{
+    const QColor grey(160, 160, 160);
+    Windows w;
+    w.entries(1, 45);
+    w.entry(26, u"Kaputt"_s, u"Fotos\\Flaggen\\kaputt.png"_s); // page 2 keeps usable pictures
+    w.launch();
+    // Seen before it is chosen: page 3 holds nothing.
+    QCOMPARE(textColour(w.form3->Label3), QColor(Qt::red));
+    QCOMPARE(textColour(w.form3->Label4), QColor(Qt::white));
+    QCOMPARE(textColour(w.form3->Label5), grey);
+    // Chosen all the same, it loads and stays grey; the others are white.
+    w.choosePage(3);
+    QCOMPARE(w.form3->currentPage, 3);
+    QCOMPARE(textColour(w.form3->Label3), QColor(Qt::white));
+    QCOMPARE(textColour(w.form3->Label4), QColor(Qt::white));
+    QCOMPARE(textColour(w.form3->Label5), grey);
+    w.choosePage(2);
+    QCOMPARE(textColour(w.form3->Label4), QColor(Qt::red));
+    QCOMPARE(textColour(w.form3->Label5), grey);
+    QVERIFY(!w.named().isEmpty());
+
+    // A page whose only picture cannot be read turns grey once that is known.
+    Windows one;
+    one.entry(1, u"Nigeria"_s);
+    one.entry(49, u"Kaputt"_s, u"Fotos\\Flaggen\\kaputt.png"_s);
+    QFile broken(one.world.path(u"Fotos/Flaggen/kaputt.png"_s));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("kein Bild");
+    broken.close();
+    one.launch();
+    QCOMPARE(one.named(), u"Nigeria"_s);
+    QCOMPARE(textColour(one.form3->Label5), QColor(Qt::white));
+    one.choosePage(3);
+    QCOMPARE(one.named(), QString());
+    QCOMPARE(textColour(one.form3->Label5), grey);
+    one.clickPicture(1);
+    QCOMPARE(one.tries(), u"Versuche: 0"_s);
+    QCOMPARE(textColour(one.form3->Label4), grey);
+    one.choosePage(1);
+    QCOMPARE(textColour(one.form3->Label3), QColor(Qt::red));
+}
+
+// A name of 25 000 marks on one letter is shown cut, and its picture still counts as the hit.
+void TestForm3::longNameShowsCutAndStillHits()
+{
+    const QString name = u"a"_s + QString(25000, QChar(0x0301));
+    Windows w;
+    w.entry(1, name);
+    w.entry(2, u"Nigeria"_s);
+    w.launch();
+    bool longNameSeen = false;
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool nigeria = w.named() == u"Nigeria"_s;
+        if (!nigeria) {
+            QCOMPARE(w.named(), shownName(name));
+            longNameSeen = true;
+        }
+        w.clickPicture(nigeria ? 2 : 1);
+    }
+    QVERIFY(longNameSeen);
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
 }
 
 void TestForm3::oneUsableEntry()
@@ -412,6 +486,41 @@ void TestForm3::afterAnAllCorrectPass()
     w.clickPicture(w.pictureNamed(w.named()));
     w.clickPicture(w.pictureNamed(w.named()));
     QCOMPARE(w.score(3, 2), u"31.12.2026, S. 1 - alle richtig!"_s);
+}
+
+// Whichever window the round's box gave the focus back to, the score window shows the open
+// editor of the name cell, and the keys go there once it is active; also on the next page, after
+// Return had closed the editor of the same cell.
+void TestForm3::nameCellTakesTheKeysAfterTheRoundBox()
+{
+    Windows w;
+    w.entries(1, 2);
+    w.entries(25, 26);
+    w.launch();
+    QApplication::setActiveWindow(w.form3);
+    w.world.dialogs.whileInforming = [&] { QApplication::setActiveWindow(w.form3); };
+    for (const int page : {1, 2}) {
+        if (page == 2)
+            w.choosePage(2);
+        w.clickPicture(w.pictureNamed(w.named()));
+        w.clickPicture(w.pictureNamed(w.named()));
+        QCOMPARE(w.world.dialogs.informations.size(), page);
+        QVERIFY(w.form5->isVisible());
+        QCOMPARE(w.form5->windowHandle()->transientParent(), w.form3->windowHandle());
+        QApplication::setActiveWindow(w.form3); // the box's focus came back late
+        auto* editor = qobject_cast<QLineEdit*>(w.form5->focusWidget());
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QString());
+        QApplication::setActiveWindow(w.form5); // the score window is activated
+        QVERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, page == 1 ? u"Ida"_s : u"Ole"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(w.score(4, 1), u"Ole"_s);
+    QCOMPARE(w.score(4, 2), u"Ida"_s);
+    QCOMPARE(w.score(3, 1), u"31.12.2026, S. 2 - alle richtig!"_s);
 }
 
 void TestForm3::aMissMakesNoScoreEntry()
@@ -543,6 +652,7 @@ void TestForm3::showingAgainAfterPage3LoadsPage1()
 {
     Windows w;
     w.entries(1, 3);
+    w.entries(25, 26);
     w.entries(49, 50);
     w.launch();
     w.choosePage(3);
@@ -612,7 +722,7 @@ void TestForm3::endWithUnsavedChanges()
     }
     const QString tries = w.tries();
     w.form1->changesSaved = !unsaved;
-    w.world.dialogs.answers.enqueue(saveFails);
+    w.world.dialogs.askAnswers.enqueue(saveFails ? Answer::Yes : Answer::No);
     const QString folder = w.world.path(u"Dateien/Ordner.ueb"_s);
     QVERIFY(QDir().mkpath(folder));
     w.world.dialogs.files.enqueue(folder); // a folder: the save fails
@@ -898,6 +1008,37 @@ void TestForm3::pairWithSoundAndName()
     const int stops = w.world.sound.stops;
     w.clickPicture(2);
     QCOMPARE(w.world.sound.stops, stops + 1);
+}
+
+void TestForm3::pairSoundFailureNamesTheEntry()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.form1->StringGrid1->setCell(3, 2, u"Sound\\Flaggen\\ton2.wav"_s);
+    w.launch();
+    w.deal();
+    w.turnPair(1, 13); // entry 2
+    QVERIFY(w.world.sound.lastFailure);
+    w.world.sound.lastFailure(u"Sie ist beschädigt oder keine Ton-Datei."_s);
+    QCOMPARE(
+        w.world.dialogs.informations,
+        QStringList{u"Der Ton zu „Name 2“ kann nicht abgespielt werden: Sie ist beschädigt oder keine Ton-Datei."_s});
+    QCOMPARE(w.world.dialogs.parents.constLast(), w.form3);
+}
+
+// A pair of a name of 25 000 marks is announced with the name cut, not with all of it.
+void TestForm3::pairBoxShowsALongNameCut()
+{
+    const QString name = u"a"_s + QString(25000, QChar(0x0301));
+    Windows w;
+    w.entries(1, 13);
+    w.form1->StringGrid1->setCell(1, 2, name);
+    w.launch();
+    w.deal();
+    w.click(w.form3->CheckBox1);
+    w.turnPair(1, 13); // entry 2
+    QCOMPARE(w.world.dialogs.informations, QStringList{u"Gefunden wurde: "_s + shownName(name)});
+    QVERIFY(w.world.dialogs.informations.value(0).size() < 250);
 }
 
 void TestForm3::memoryDuringTheWait()

@@ -170,38 +170,44 @@ void TestPracticeWindow::endProgramClosesTheMainWindow()
 }
 
 // The main window's question must not open behind a stay-on-top practice window; a refused close
-// (a save that failed) leaves the practice window as it was.
+// (a save that failed or did not happen, a box closed without an answer) leaves the practice
+// window as it was.
 void TestPracticeWindow::endProgramAsksBelowNoWindow_data()
 {
-    QTest::addColumn<bool>("saveFails");
-    QTest::newRow("Nein: the program ends") << false;
-    QTest::newRow("Ja, the save fails: both windows stay") << true;
+    QTest::addColumn<int>("answer");     // Answer
+    QTest::addColumn<QString>("saveTo"); // "" cancels the save dialog, "fails" fails the save
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Nein: the program ends") << int(Answer::No) << QString() << true;
+    QTest::newRow("Ja, the save fails: both windows stay") << int(Answer::Yes) << u"fails"_s << false;
+    QTest::newRow("Ja, the save dialog cancelled: both windows stay") << int(Answer::Yes) << QString() << false;
+    QTest::newRow("box closed without an answer: both windows stay") << int(Answer::Cancelled) << QString() << false;
 }
 
 void TestPracticeWindow::endProgramAsksBelowNoWindow()
 {
-    QFETCH(bool, saveFails);
+    QFETCH(int, answer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, ends);
     ProgramWindows p;
     TForm1* main = p.form1();
     Probe w(p);
     w.show();
     w.takeTopLevelFromMainWindow();
     main->changesSaved = false;
-    if (saveFails) {
-        // A file where the exercises' folder belongs makes the save fail.
+    if (saveTo == u"fails"_s) // a file where the exercises' folder belongs makes the save fail
         testsupport::writeBytes(p.world.path(u"Dateien"_s), "kein Ordner");
-        p.world.dialogs.answers.enqueue(true);
-    }
+    p.world.dialogs.askAnswers.enqueue(Answer(answer));
     FormStyle styleWhileAsked = FormStyle::SystemStayOnTop;
     p.world.dialogs.whileAsking = [&] { styleWhileAsked = formStyle(&w); };
     w.endProgram();
     QCOMPARE(p.world.dialogs.questions, QStringList{u"Änderungen speichern?"_s});
     QCOMPARE(styleWhileAsked, FormStyle::Normal);
-    QCOMPARE(main->isVisible(), saveFails);
-    if (saveFails) {
+    QCOMPARE(main->isVisible(), !ends);
+    if (!ends) {
         QVERIFY(w.isVisible());
         QCOMPARE(formStyle(&w), FormStyle::SystemStayOnTop);
         QCOMPARE(formStyle(main), FormStyle::Normal);
+        QVERIFY(!main->changesSaved);
     }
 }
 
@@ -308,8 +314,9 @@ void TestPracticeWindow::entrySoundByTheRule()
     QVERIFY(p.world.desktop.documents.isEmpty()); // no player window thrown over the game
     if (p.world.sound.lastFailure) {
         // A sound that turns out unplayable is told in a box of the window that played it.
-        p.world.sound.lastFailure(u"Der Sound kann nicht abgespielt werden."_s);
-        QCOMPARE(p.world.dialogs.informations, QStringList{u"Der Sound kann nicht abgespielt werden."_s});
+        p.world.sound.lastFailure(u"Die Datei fehlt."_s);
+        QCOMPARE(p.world.dialogs.informations, QStringList{u"Der Ton zu „"_s + ProgramWindows::entryName(2) +
+                                                           u"“ kann nicht abgespielt werden: Die Datei fehlt."_s});
         QCOMPARE(p.world.dialogs.parents.constLast(), &w);
     }
     const int stops = p.world.sound.stops;

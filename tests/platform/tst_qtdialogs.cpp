@@ -2,6 +2,8 @@
 // exercise file reach their texts and must be shown as they are.
 #include "platform/qtdialogs.h"
 
+#include "exercise/shownname.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
@@ -20,6 +22,8 @@ class TestQtDialogs : public QObject
 private slots:
     void markupInTextIsShownAsText_data();
     void markupInTextIsShownAsText();
+    void longLinesAreCut_data();
+    void longLinesAreCut();
     void askTellsAClosedBoxFromNo_data();
     void askTellsAClosedBoxFromNo();
 };
@@ -57,6 +61,29 @@ void TestQtDialogs::markupInTextIsShownAsText()
         // One or two lines of text, not a picture of 400 pixels.
         QVERIFY2(label->sizeHint().height() < 100, qPrintable(QString::number(label->sizeHint().height())));
     }
+}
+
+void TestQtDialogs::longLinesAreCut_data()
+{
+    const QString marks = u"a"_s + QString(25000, QChar(0x0301));
+    const QString longPath = u"Fotos/"_s + QString(3000, u'x') + u".png"_s;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a name of 25000 marks") << u"Gefunden wurde: "_s + marks << u"Gefunden wurde: "_s + shownName(marks);
+    QTest::newRow("a long path, the next line kept")
+        << u"Das Bild „"_s + longPath + u"“ fehlt.\nDas Bild „b.png“ fehlt."_s
+        << u"Das Bild „"_s + longPath.left(989) + QChar(0x2026) + u"\nDas Bild „b.png“ fehlt."_s;
+    QTest::newRow("short lines stay") << u"Eins\nZwei"_s << u"Eins\nZwei"_s;
+}
+
+void TestQtDialogs::longLinesAreCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QWidget owner;
+    QtDialogs dialogs(u"Quillbramen Namfindel"_s);
+    const auto box = dialogs.makeMessageBox(owner, QMessageBox::NoIcon, text, QMessageBox::Ok);
+    QCOMPARE(box->text(), shown);
 }
 
 void TestQtDialogs::askTellsAClosedBoxFromNo_data()

@@ -1,6 +1,8 @@
 // Tests of the real sound layer with sounds that cannot be played: the program must live on and
-// the window that played the sound must hear why.
+// the window that played the sound must hear why. Playlists and stream descriptions under a sound's
+// name never reach the media back end, which would follow them to other files and block.
 #include "platform/qtsound.h"
+#include "tests/support/soundbytes.h"
 
 #include <QAudioDevice>
 #include <QDirIterator>
@@ -9,36 +11,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
+using namespace soundbytes;
+
 namespace {
-
-QByteArray le16(quint16 v)
-{
-    const char bytes[2] = {char(v & 0xFF), char(v >> 8)};
-    return QByteArray(bytes, 2);
-}
-
-QByteArray le32(quint32 v)
-{
-    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
-}
-
-// A wave file of the given format tag: 1 is plain PCM, anything unknown is a codec nobody has.
-QByteArray wave(quint16 formatTag, const QByteArray& data)
-{
-    const quint16 channels = 1, bits = 16;
-    const quint32 rate = 8000;
-    QByteArray fmt = le16(formatTag) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8) +
-                     le16(channels * bits / 8) + le16(bits);
-    QByteArray body = "WAVE"
-                      "fmt " +
-                      le32(quint32(fmt.size())) + fmt + "data" + le32(quint32(data.size())) + data;
-    return "RIFF" + le32(quint32(body.size())) + body;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -60,6 +46,10 @@ private slots:
     void unplayableSoundIsReported();
     void plainWaveWithoutOutput();
     void reportNeedsItsWindow();
+    void playlistIsRefused_data();
+    void playlistIsRefused();
+    void encodedSoundReachesThePlayer_data();
+    void encodedSoundReachesThePlayer();
 
 private:
     QTemporaryDir m_home; // the back end must write nothing here
@@ -128,8 +118,7 @@ void TestQtSound::plainWaveWithoutOutput()
     QStringList reports;
     sound.playWave(path, window, [&reports](const QString& why) { reports << why; });
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
-    QCOMPARE(reports.first(),
-             u"Der Ton „"_s + path + u"“ kann nicht abgespielt werden: Dieser Rechner hat keinen Tonausgang."_s);
+    QCOMPARE(reports.first(), u"Dieser Rechner hat keinen Tonausgang."_s);
     // Told once: the next sounds stay silent instead of a box at every reveal.
     sound.playWave(path, window, [&reports](const QString& why) { reports << why; });
     sound.playMedia(path, window, [&reports](const QString& why) { reports << why; });
@@ -159,9 +148,8 @@ void TestQtSound::unplayableSoundIsReported()
         sound.playMedia(path, window, report);
     // The report comes when the player has looked at the file: a few event-loop turns.
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
-    const QString start = u"Der Ton „"_s + path + u"“ kann nicht abgespielt werden: "_s;
-    QVERIFY2(reports.first().startsWith(start), qPrintable(reports.first()));
-    QVERIFY2(reasons.contains(reports.first().mid(start.size())), qPrintable(reports.first()));
+    // The reason alone: the window names the sound in its own words.
+    QVERIFY2(reasons.contains(reports.first()), qPrintable(reports.first()));
     QVERIFY(!QFile::exists(u"/tmp/namfindel-angriff"_s));
 
     // Reported once; the layer plays on afterwards.
@@ -182,6 +170,124 @@ void TestQtSound::reportNeedsItsWindow()
     window.reset();
     QCoreApplication::processEvents();
     QVERIFY(reports.isEmpty());
+}
+
+namespace {
+
+// Ends the test program with a message when the user-interface thread is still inside a call
+// after `seconds`: a back end that blocks would otherwise hang the test until it is killed.
+class Watchdog
+{
+public:
+    explicit Watchdog(const char* what, int seconds = 20)
+        : m_thread([this, what, seconds] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_disarmed; })) {
+                  std::fprintf(stderr, "FAIL: the sound layer blocked on %s\n", what);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_disarmed = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_disarmed = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+void TestQtSound::playlistIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // "fifo" and "seg.ts" beside the sound are named pipes nobody writes to.
+    QTest::newRow("HLS playlist naming a pipe") << u"hls.wav"_s << hlsPlaylist("seg.ts");
+    QTest::newRow("concat list naming a pipe") << u"concat.wav"_s << concatList("fifo");
+    QTest::newRow("concat list naming standard input") << u"stdin.wav"_s << concatList("/dev/stdin");
+    QTest::newRow("m3u naming standard input") << u"liste.wav"_s << "#EXTM3U\n#EXTINF:1,Ton\n/dev/stdin\n"_ba;
+    QTest::newRow("m3u as media") << u"liste.mp3"_s << "#EXTM3U\n#EXTINF:1,Ton\nfifo\n"_ba;
+    QTest::newRow("stream description") << u"sdp.wav"_s << streamDescription();
+    QTest::newRow("playlist behind an ID3 tag") << u"tag.mp3"_s << id3Tag(20) + hlsPlaylist("seg.ts");
+    QTest::newRow("manifest behind a wave mark") << u"dash.wav"_s << "RIFFAAAAWAVELISTAAAA" + dashManifest("fifo");
+}
+
+void TestQtSound::playlistIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    for (const char* pipe : {"fifo", "seg.ts"})
+        QVERIFY(mkfifo(QFile::encodeName(dir.filePath(QLatin1String(pipe))).constData(), 0600) == 0);
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+
+    QtSound sound;
+    QObject window;
+    QStringList reports;
+    const auto report = [&reports](const QString& why) { reports << why; };
+    {
+        Watchdog watchdog(QTest::currentDataTag());
+        if (name.endsWith(u".wav"_s))
+            sound.playWave(path, window, report);
+        else
+            sound.playMedia(path, window, report);
+        // Still answering: the report comes through the event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
+    }
+    QCOMPARE(reports.first(), u"Sie ist beschädigt oder keine Ton-Datei."_s);
+}
+
+// Sounds as encoders write them still reach the player: on a machine without sound output the
+// only report is that one, never one about the file.
+void TestQtSound::encodedSoundReachesThePlayer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const auto fixture = [](const char* file) {
+        QFile f(QStringLiteral(NAMFINDEL_SOURCE_DIR "/tests/fixtures/sound/") + QLatin1String(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTest::newRow("wave") << u"ton.wav"_s << wave(1, QByteArray(16000, '\0'));
+    QTest::newRow("mp3") << u"ton.mp3"_s << id3Tag(100, "TIT2") + mpegFrames(40);
+    QTest::newRow("ogg") << u"ton.ogg"_s << fixture("ton.ogg");
+    QTest::newRow("flac") << u"ton.flac"_s << fixture("ton.flac");
+}
+
+void TestQtSound::encodedSoundReachesThePlayer()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = m_dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    QtSound sound;
+    QObject window;
+    QStringList reports;
+    const auto report = [&reports](const QString& why) { reports << why; };
+    if (name.endsWith(u".wav"_s))
+        sound.playWave(path, window, report);
+    else
+        sound.playMedia(path, window, report);
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
+        QCOMPARE(reports.first(), u"Dieser Rechner hat keinen Tonausgang."_s);
+    } else {
+        QTest::qWait(1000);
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u' ')));
+    }
+    sound.stop();
 }
 
 QTEST_MAIN(TestQtSound)

@@ -20,7 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -146,6 +149,9 @@ private slots:
     void unreadFileIsNotOverwritten();
     void refusedTopicReadsAndWritesNothing();
     void damagedFileLoadsAndSavesWellFormed();
+    void failedSaveDoesNotHoldTheEnd_data();
+    void failedSaveDoesNotHoldTheEnd();
+    void nameCellTakesTheKeysAgain();
 };
 
 void TestForm5::design()
@@ -157,8 +163,9 @@ void TestForm5::design()
     QVERIFY(f.isHidden());
     QVERIFY(f.windowFlags() & Qt::CustomizeWindowHint);
     QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Nothing to minimise it to and no room to grow: it stays centred over the main window.
+    QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(f.StringGrid1->geometry(), QRect(8, 80, 960, 360));
     QCOMPARE(f.Button1->geometry(), QRect(640, 464, 224, 33));
     QCOMPARE(f.Button1->text(), u"Speichern und schließen"_s);
@@ -675,6 +682,88 @@ void TestForm5::damagedFileLoadsAndSavesWellFormed()
     QCOMPARE(records.size(), 16);
     for (const auto& r : records)
         QCOMPARE(r.size(), 7);
+}
+
+void TestForm5::failedSaveDoesNotHoldTheEnd_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("fileKind");
+    QTest::newRow("topic ..") << u".."_s << QString();
+    QTest::newRow("topic /tmp/x") << u"/tmp/x"_s << QString();
+    QTest::newRow("topic of 5000 characters") << QString(5000, u'T') << QString();
+    QTest::newRow("score file of 5 MiB") << u"Vögel"_s << u"big"_s;
+    QTest::newRow("score file is a folder") << u"Vögel"_s << u"folder"_s;
+    QTest::newRow("score file is a FIFO") << u"Vögel"_s << u"fifo"_s;
+}
+
+// The save fails and is told once; "Ende" asks about the result, keeps the program for "Ja" and
+// ends it for "Nein": the quit that follows closes every window, the score window included.
+void TestForm5::failedSaveDoesNotHoldTheEnd()
+{
+    QFETCH(QString, topic);
+    QFETCH(QString, fileKind);
+    Windows w;
+    w.form1->Edit3->setText(topic);
+    const QString file = w.scoreFile();
+    QDir().mkpath(w.world.path(u"Scores"_s));
+    if (fileKind == u"big"_s)
+        QVERIFY(testsupport::writeBytes(file, QByteArray(5 * 1024 * 1024, 'x')));
+    else if (fileKind == u"folder"_s)
+        QVERIFY(QDir().mkpath(file));
+    else if (fileKind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    w.form5->addResult(ScoreList::MultipleChoice, u"31.12.26, 7 von 9"_s);
+    w.type(u"Jörg"_s);
+    const qsizetype told = w.world.dialogs.errors.size(); // a failed load told its own box
+    QTest::mouseClick(w.form5->Button1, Qt::LeftButton);
+    QCOMPARE(w.world.dialogs.errors.size(), told + 1);
+    QVERIFY(w.form5->isVisible());
+    QCOMPARE(w.cell(1, 1), u"31.12.26, 7 von 9"_s); // readable, not scrambled
+    QCOMPARE(w.cell(2, 1), u"Jörg"_s);
+
+    QSignalSpy ended(w.form1.get(), &TForm1::closed);
+    w.world.dialogs.askAnswers << Answer::Yes << Answer::No;
+    QTest::mouseClick(w.form1->Button1, Qt::LeftButton); // "Ende", "Ja": back to the name
+    QCOMPARE(ended.size(), 0);
+    QVERIFY(w.form1->isVisible());
+    QVERIFY(w.form5->isVisible());
+    QCOMPARE(w.cell(2, 1), u"Jörg"_s);
+    QTest::mouseClick(w.form1->Button1, Qt::LeftButton); // "Ende", "Nein"
+    QCOMPARE(w.world.dialogs.questions, (QStringList{u"Ergebnis speichern?"_s, u"Ergebnis speichern?"_s}));
+    QCOMPARE(ended.size(), 1);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            QVERIFY2(window->close(), qPrintable(window->objectName()));
+    QVERIFY(!w.form5->isVisible());
+    QCOMPARE(w.world.dialogs.errors.size(), told + 1);
+    if (fileKind == u"big"_s)
+        QCOMPARE(QFileInfo(file).size(), 5 * 1024 * 1024);
+}
+
+// Whichever way the window became active, and after Return closed the editor, a new result
+// opens the name cell's editor with the caret in it.
+void TestForm5::nameCellTakesTheKeysAgain()
+{
+    Windows w;
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 1 - alle richtig!"_s);
+    QApplication::setActiveWindow(w.form1.get()); // the game's box gave it back elsewhere
+    QApplication::setActiveWindow(w.form5.get());
+    auto* editor = qobject_cast<QLineEdit*>(w.form5->focusWidget());
+    QVERIFY(editor);
+    QVERIFY(editor->hasFocus());
+    w.type(u"Ida"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.form5->focusWidget(), w.form5->StringGrid1);
+    // The next page's result: the same current cell, whose editor must open again.
+    w.form5->addResult(ScoreList::FindGame, u"31.12.26, S. 2 - alle richtig!"_s);
+    editor = qobject_cast<QLineEdit*>(w.form5->focusWidget());
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QString());
+    w.type(u"Ole"_s);
+    QCOMPARE(w.cell(4, 1), u"Ole"_s);
+    QCOMPARE(w.cell(4, 2), u"Ida"_s);
 }
 
 QTEST_MAIN(TestForm5)
