@@ -7,9 +7,11 @@
 #include "exercise/datafolder.h"
 #include "exercise/exercise.h"
 #include "exercise/folders.h"
+#include "exercise/picturecache.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
+#include "platform/sound/qtsound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,7 +77,8 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folders.data());
     QtRandom random;
     QtPause pause;
-    Services services{dialogs, sound, desktop, env, random, pause};
+    PictureCache pictures;
+    Services services{dialogs, sound, desktop, env, random, pause, pictures};
 
     FormRegistry forms;
     const QStringList exerciseFile = request.exerciseFile.isEmpty() ? QStringList() : QStringList{request.exerciseFile};

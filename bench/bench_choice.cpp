@@ -236,7 +236,7 @@ int main(int argc, char** argv)
     QMetaObject::invokeMethod(b.form1->Button10, "click");
     waitFor([&] { return !b.form4->roundPending(); });
 
-    PictureCache& cache = PictureCache::shared();
+    PictureCache& cache = b.world.pictures;
     const QSize box = TForm4::choiceSize;
     for (int kind = 0; kind < 4; ++kind) {
         std::vector<double> cold, floor, warm, paint;

@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     PaintWatch watch;
     board.Image1->installEventFilter(&watch);
-    PictureCache& cache = PictureCache::shared();
+    PictureCache& cache = world.pictures;
     const QSize box = board.pictureBox();
 
     // Waits until the viewer has painted a picture after `paintsBefore`.

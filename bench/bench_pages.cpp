@@ -187,7 +187,7 @@ int main(int argc, char** argv)
             form1->StringGrid1->setCell(1, n, QStringLiteral("Name %1").arg(n));
             form1->StringGrid1->setCell(2, n, pictures + fileName(kind, (n - 1) % kFiles));
         }
-        PictureCache::shared().clear();
+        world.pictures.clear();
         int generation = kind * 1000;
         touch(pictures, kind, ++generation);
         form1->Button8->click();
@@ -237,7 +237,7 @@ int main(int argc, char** argv)
             heartbeat.timer.stop();
             peak = std::max(peak, statusKiB("VmHWM:") / 1024.0);
         }
-        const double cache = PictureCache::shared().stats().bytes / (1024.0 * 1024.0);
+        const double cache = world.pictures.stats().bytes / (1024.0 * 1024.0);
         std::printf("pages %s: page load median %.1f ms p99 %.1f ms (floor %.1f ms), longest stall %.1f ms, peak "
                     "%.1f MiB (idle %.1f MiB, cache %.1f MiB), cores %d\n",
                     kKinds[kind].name, median(loads), percentile(loads, 0.99), median(floors), heartbeat.longest, peak,

@@ -445,7 +445,7 @@ bool TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFi
     // Decoded at the size shown, never whole: a large photo or a picture bomb needs no more memory
     // than the screen shows.
     const PictureCache::Result shown =
-        PictureCache::shared().picture(localPath, isJpeg ? ownSizeDisplayBound : QSize(500, 400));
+        m_services.pictures.picture(localPath, isJpeg ? ownSizeDisplayBound : QSize(500, 400));
     if (shown.image.isNull()) {
         Image2->clear();
         m_shownPictureFile.clear();

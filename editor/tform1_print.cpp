@@ -59,7 +59,7 @@ void TForm1::printPicture(double scale)
         // file at the printed size, where it still reads.
         QImage picture = Image2->picture();
         if (!m_shownPictureFile.isEmpty() && picture.cacheKey() == m_shownPictureKey) {
-            const QImage sharper = PictureCache::shared().picture(m_shownPictureFile, area.size()).image;
+            const QImage sharper = m_services.pictures.picture(m_shownPictureFile, area.size()).image;
             if (!sharper.isNull())
                 picture = sharper;
         }

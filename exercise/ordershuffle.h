@@ -2,7 +2,7 @@
 // first n - i places of the sequence (not from i .. n-1). The callers reseed right before.
 #pragma once
 
-#include "platform/services.h"
+#include "exercise/random.h"
 
 #include <utility>
 

@@ -1,6 +1,5 @@
-// The shared picture cache: decodes at the shown size, on the caller's thread or on its own
-// worker threads for prefetches, keeps results by file, box and file stamp, and drops the
-// pictures asked for least recently once the memory bound is passed.
+// The picture cache: decodes at the shown size on the caller's thread, keeps results by file, box
+// and file stamp, and drops the pictures asked for least recently once the memory bound is passed.
 #include "picturecache.h"
 
 #include "exercise/programfolder.h"
@@ -13,7 +12,6 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QSet>
-#include <QThreadPool>
 #include <QWaitCondition>
 
 namespace {
@@ -39,20 +37,6 @@ QString keyOf(const QString& localPath, QSize box)
     return QStringLiteral("%1x%2:").arg(box.width()).arg(box.height()) + localPath;
 }
 
-// Prefetches decode here, never on the global pool, so that a caller that waits for one
-// from a global pool thread cannot starve it.
-QThreadPool& decodePool()
-{
-    static QThreadPool pool;
-    static const bool sized = [] {
-        pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 4));
-        pool.setExpiryTimeout(5000);
-        return true;
-    }();
-    Q_UNUSED(sized);
-    return pool;
-}
-
 } // namespace
 
 struct PictureCache::Impl
@@ -72,7 +56,7 @@ struct PictureCache::Impl
     QMutex mutex;
     QWaitCondition decoded;
     QHash<QString, Entry> entries;
-    QSet<QString> pending; // keys being decoded by a prefetch
+    QSet<QString> pending; // keys being decoded, by any thread
 
     // Under the mutex.
     const Entry* fresh(const QString& key, const Stamp& stamp)
@@ -118,12 +102,6 @@ struct PictureCache::Impl
 PictureCache::PictureCache(qint64 byteBound) : d(std::make_shared<Impl>())
 {
     d->bound = byteBound;
-}
-
-PictureCache& PictureCache::shared()
-{
-    static PictureCache cache;
-    return cache;
 }
 
 namespace {
@@ -316,11 +294,12 @@ PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
     quint64 generation = 0;
     {
         QMutexLocker lock(&d->mutex);
-        // A prefetch of this picture is on its way: waiting for it is cheaper than decoding twice.
+        // Another thread decodes this picture: waiting for it is cheaper than decoding twice.
         while (d->pending.contains(key))
             d->decoded.wait(&d->mutex);
         if (const Impl::Entry* entry = d->fresh(key, stamp))
             return entry->result;
+        d->pending.insert(key);
         generation = d->generation;
     }
     Result result = decodeFitted(localPath, box);
@@ -328,6 +307,8 @@ PictureCache::Result PictureCache::picture(const QString& localPath, QSize box)
     ++d->decodes;
     if (generation == d->generation)
         d->keep(key, stamp, result);
+    d->pending.remove(key);
+    d->decoded.wakeAll();
     return result;
 }
 
@@ -338,32 +319,6 @@ std::optional<PictureCache::Result> PictureCache::cached(const QString& localPat
     if (const Impl::Entry* entry = d->fresh(keyOf(localPath, box), stamp))
         return entry->result;
     return std::nullopt;
-}
-
-void PictureCache::prefetch(const QStringList& localPaths, QSize box)
-{
-    for (const QString& path : localPaths) {
-        const QString key = keyOf(path, box);
-        const Stamp stamp = stampOf(path);
-        quint64 generation = 0;
-        {
-            QMutexLocker lock(&d->mutex);
-            if (d->pending.contains(key) || d->fresh(key, stamp))
-                continue;
-            d->pending.insert(key);
-            generation = d->generation;
-        }
-        // The task holds the cache's state, so a cache destroyed meanwhile is no harm.
-        decodePool().start([d = d, path, box, key, stamp, generation] {
-            const Result result = decodeFitted(path, box);
-            QMutexLocker lock(&d->mutex);
-            ++d->decodes;
-            if (generation == d->generation)
-                d->keep(key, stamp, result);
-            d->pending.remove(key);
-            d->decoded.wakeAll();
-        });
-    }
 }
 
 void PictureCache::clear()
@@ -378,11 +333,4 @@ PictureCache::Stats PictureCache::stats() const
 {
     QMutexLocker lock(&d->mutex);
     return {d->decodes, int(d->entries.size()), d->used, d->bound};
-}
-
-void PictureCache::waitForPrefetches()
-{
-    QMutexLocker lock(&d->mutex);
-    while (!d->pending.isEmpty())
-        d->decoded.wait(&d->mutex);
 }

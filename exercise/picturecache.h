@@ -1,12 +1,11 @@
-// Pictures decoded once at the size they are shown, shared by the practice windows. A result
-// is kept per file and box while the file's size and modification time stay the same; safe to
-// ask from any thread.
+// Pictures decoded once at the size they are shown, shared by the windows. A result is kept per
+// file and box while the file's size and modification time stay the same; safe to ask from any
+// thread. Copies are handles of one cache; the program makes one and hands it to the windows.
 #pragma once
 
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -29,12 +28,8 @@ public:
     Result picture(const QString& localPath, QSize box);
 
     // The kept result for an unchanged file, without decoding or waiting; nothing when it must
-    // be decoded (or a prefetch of it is still running).
+    // be decoded (or another thread is still decoding it).
     std::optional<Result> cached(const QString& localPath, QSize box) const;
-
-    // Decodes in the background so that a later picture() finds it ready; a picture() of one
-    // still being decoded waits for it instead of decoding it again. Returns at once.
-    void prefetch(const QStringList& localPaths, QSize box);
 
     void clear();
 
@@ -46,11 +41,6 @@ public:
         qint64 bound = 0;
     };
     Stats stats() const;
-    // Blocks until every prefetch asked for so far has finished (benchmarks, tests, the end).
-    void waitForPrefetches();
-
-    // The one cache of the program.
-    static PictureCache& shared();
 
 private:
     struct Impl;

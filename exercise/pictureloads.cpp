@@ -1,8 +1,9 @@
-// Background decoding of a batch of pictures.
+// Background decoding of the windows' pictures, on the program's one pool of decoding threads.
 #include "pictureloads.h"
 
 #include <QMetaObject>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -25,105 +26,196 @@ QThreadPool& decodePool()
     (void)setUp;
     return pool;
 }
+
+struct Request
+{
+    int group;
+    int key;
+    QString localPath;
+    QSize box;
+};
+
+struct Arrived
+{
+    int group;
+    int key;
+    PictureCache::Result result;
+};
 } // namespace
 
 struct PictureLoads::Shared
 {
+    explicit Shared(const PictureCache& c) : cache(c) {}
+    PictureCache cache; // a handle: the workers keep the cache's state alive
+    int inFlight = 1;
     QMutex mutex;
     QWaitCondition idle;
     PictureLoads* owner = nullptr; // null once the owner is gone
-    int batch = 0;
-    int running = 0; // jobs not finished, of any batch
-    QList<std::pair<int, PictureCache::Result>> arrived;
+    QList<Request> hovers;         // the latest first
+    QList<Request> batch;          // in the batch's order
+    QSet<int> live;                // groups whose results are still wanted
+    int workers = 0;
+    QList<Arrived> arrived;
+
+    // A worker takes requests until none is left; under the mutex.
+    bool next(Request& request)
+    {
+        QList<Request>& queue = hovers.isEmpty() ? batch : hovers;
+        if (queue.isEmpty())
+            return false;
+        request = queue.takeFirst();
+        return true;
+    }
 };
 
-PictureLoads::PictureLoads(QObject* parent) : QObject(parent), m_shared(std::make_shared<Shared>())
+PictureLoads::PictureLoads(const PictureCache& cache, QObject* parent, int inFlight)
+    : QObject(parent), m_shared(std::make_shared<Shared>(cache))
 {
     m_shared->owner = this;
+    m_shared->inFlight = inFlight > 0 ? inFlight : std::max(1, QThread::idealThreadCount() - 1);
 }
 
 PictureLoads::~PictureLoads()
 {
     QMutexLocker lock(&m_shared->mutex);
     m_shared->owner = nullptr;
-    ++m_shared->batch;
+    m_shared->hovers.clear();
+    m_shared->batch.clear();
+    m_shared->live.clear();
+    // The decodes under way end first: none of this object's runs on while the program ends.
+    while (m_shared->workers > 0)
+        m_shared->idle.wait(&m_shared->mutex);
 }
 
-void PictureLoads::start(const QList<Item>& items, QSize box, Ready ready, Done done)
+void PictureLoads::start(const QList<Item>& items, QSize box, Ready ready, Done done, Priority priority)
 {
-    int batch = 0;
+    const int group = m_nextGroup++;
     {
         QMutexLocker lock(&m_shared->mutex);
-        batch = ++m_shared->batch;
-        m_shared->arrived.clear();
-        m_shared->running += int(items.size());
+        if (priority == Priority::Batch) {
+            m_shared->live.remove(m_batch);
+            m_shared->batch.clear();
+            m_groups.remove(m_batch);
+            m_batch = group;
+        }
+        if (!items.isEmpty())
+            m_shared->live.insert(group);
+        for (const Item& item : items) {
+            const Request request{group, item.key, item.localPath, box};
+            if (priority == Priority::Hover)
+                m_shared->hovers.prepend(request);
+            else
+                m_shared->batch.append(request);
+        }
     }
-    m_waiting = int(items.size());
-    m_ready = std::move(ready);
-    m_done = std::move(done);
     if (items.isEmpty()) {
-        if (auto finished = std::exchange(m_done, nullptr))
-            finished();
+        if (m_batch == group)
+            m_batch = -1;
+        if (done)
+            done();
         return;
     }
-    for (const Item& item : items) {
-        decodePool().start([shared = m_shared, batch, item, box] {
-            PictureCache::Result result = PictureCache::shared().picture(item.localPath, box);
-            QMutexLocker lock(&shared->mutex);
-            if (--shared->running == 0)
-                shared->idle.wakeAll();
-            if (batch != shared->batch || !shared->owner)
-                return;
-            shared->arrived.append({item.key, std::move(result)});
-            // Under the lock, so that the owner cannot go away in between.
-            QMetaObject::invokeMethod(shared->owner, &PictureLoads::deliver, Qt::QueuedConnection);
-        });
-    }
+    m_groups.insert(group, Group{int(items.size()), std::move(ready), std::move(done)});
+    // Taken up from the event loop, so that what this turn asks for is sorted first.
+    if (!std::exchange(m_dispatchPosted, true))
+        QMetaObject::invokeMethod(this, &PictureLoads::dispatch, Qt::QueuedConnection);
 }
 
 void PictureLoads::cancel()
 {
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        ++m_shared->batch;
-        m_shared->arrived.clear();
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->hovers.clear();
+    m_shared->batch.clear();
+    m_shared->live.clear();
+    m_shared->arrived.clear();
+    m_groups.clear();
+    m_batch = -1;
+}
+
+bool PictureLoads::busy() const
+{
+    return m_groups.contains(m_batch);
+}
+
+void PictureLoads::dispatch()
+{
+    m_dispatchPosted = false;
+    QMutexLocker lock(&m_shared->mutex);
+    const int queued = int(m_shared->hovers.size() + m_shared->batch.size());
+    const int more = std::min(m_shared->inFlight - m_shared->workers, queued);
+    const int poolPriority = m_shared->hovers.isEmpty() ? 0 : 1;
+    for (int i = 0; i < more; ++i) {
+        ++m_shared->workers;
+        decodePool().start([shared = m_shared] { work(shared); }, poolPriority);
     }
-    m_waiting = 0;
-    m_ready = nullptr;
-    m_done = nullptr;
+}
+
+void PictureLoads::work(const std::shared_ptr<Shared>& shared)
+{
+    QMutexLocker lock(&shared->mutex);
+    Request request;
+    while (shared->next(request)) {
+        lock.unlock();
+        PictureCache::Result result = shared->cache.picture(request.localPath, request.box);
+        lock.relock();
+        if (!shared->owner || !shared->live.contains(request.group))
+            continue;
+        shared->arrived.append({request.group, request.key, std::move(result)});
+        // One call delivers everything that has arrived by then. Under the lock, so that the owner
+        // cannot go away in between.
+        if (shared->arrived.size() == 1)
+            QMetaObject::invokeMethod(shared->owner, &PictureLoads::deliver, Qt::QueuedConnection);
+    }
+    if (--shared->workers == 0)
+        shared->idle.wakeAll();
 }
 
 void PictureLoads::deliver()
 {
-    QList<std::pair<int, PictureCache::Result>> arrived;
-    int batch = 0;
+    QList<Arrived> arrived;
     {
         QMutexLocker lock(&m_shared->mutex);
         arrived.swap(m_shared->arrived);
-        batch = m_shared->batch;
     }
-    for (const auto& [key, result] : arrived) {
-        if (m_waiting <= 0)
-            return;
-        --m_waiting;
-        if (Ready ready = m_ready) // a copy: the callback may replace m_ready
-            ready(key, result);
-        // A callback may have started or dropped a batch: the rest belongs to the old one.
-        QMutexLocker lock(&m_shared->mutex);
-        if (batch != m_shared->batch)
-            return;
+    for (const Arrived& a : std::as_const(arrived)) {
+        auto it = m_groups.find(a.group);
+        if (it == m_groups.end())
+            continue; // superseded or cancelled meanwhile
+        const bool last = --it->waiting == 0;
+        if (Ready ready = it->ready) // a copy: the callback may start or drop requests
+            ready(a.key, a.result);
+        if (!last)
+            continue;
+        it = m_groups.find(a.group);
+        if (it == m_groups.end())
+            continue;
+        Done done = std::move(it->done);
+        m_groups.erase(it);
+        if (m_batch == a.group)
+            m_batch = -1;
+        {
+            QMutexLocker lock(&m_shared->mutex);
+            m_shared->live.remove(a.group);
+        }
+        if (done)
+            done();
     }
-    if (m_waiting == 0 && !arrived.isEmpty())
-        if (auto finished = std::exchange(m_done, nullptr))
-            finished();
 }
 
 void PictureLoads::waitForDone()
 {
+    dispatch();
     {
         QMutexLocker lock(&m_shared->mutex);
-        while (m_shared->running > 0)
+        while (m_shared->workers > 0)
             m_shared->idle.wait(&m_shared->mutex);
     }
     deliver();
+}
+
+void PictureLoads::runInBackground(std::function<void()> work)
+{
+    // Qt's own pool, which the application joins when it ends: a thread of this file's pool that
+    // only ever did this one decode is still about at exit, and the leak checker crashes on it.
+    QThreadPool::globalInstance()->start(std::move(work));
 }

@@ -1,10 +1,11 @@
-// Pictures decoded on worker threads through the shared picture cache, each result handed to the
-// user-interface thread. A new batch supersedes the last one: what that one had not delivered yet
-// is dropped and never reaches a callback.
+// The one route from the windows to the picture decoder: pictures decoded on worker threads
+// through a picture cache, each result handed to the user-interface thread. Hovers go ahead of
+// batches; a new batch supersedes the last one, whose undelivered results never reach a callback.
 #pragma once
 
 #include "exercise/picturecache.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -24,28 +25,48 @@ public:
     using Ready = std::function<void(int key, const PictureCache::Result& result)>;
     using Done = std::function<void()>;
 
-    explicit PictureLoads(QObject* parent = nullptr);
+    // Hover: a picture the user waits for. Later hovers go first, all of them before any batch
+    // item not yet begun, and none supersedes another. Batch: a page or a round; a new one
+    // supersedes the last, and its items are decoded in their order.
+    enum class Priority { Batch, Hover };
+
+    // At most `inFlight` pictures of this object decode at once; 0 means one per core, less the
+    // one of the user-interface thread. The cache is shared, not copied.
+    explicit PictureLoads(const PictureCache& cache, QObject* parent = nullptr, int inFlight = 0);
     ~PictureLoads() override;
 
     // Decodes every item fitted inside `box`; `ready` runs once per item, in the order the results
-    // arrive, and `done` once after the last. An empty batch is done at once.
-    void start(const QList<Item>& items, QSize box, Ready ready, Done done);
-    // Drops the current batch.
+    // arrive, and `done` once after the last. An empty batch is done at once. Requests made in one
+    // turn of the event loop are taken up in the order of their priority.
+    void start(const QList<Item>& items, QSize box, Ready ready, Done done, Priority priority = Priority::Batch);
+    // Drops every request, hovers too.
     void cancel();
     // A batch is running whose results have not all been delivered.
-    bool busy() const { return m_waiting > 0; }
+    bool busy() const;
 
-    // Blocks until the running batch has been decoded and delivers its results now (tests and
-    // benchmarks; the window itself never waits).
+    // Blocks until every request has been decoded and delivers the results now (tests and
+    // benchmarks; the windows themselves never wait).
     void waitForDone();
 
+    // Other decoding work of the program (the artwork), off the user-interface thread.
+    static void runInBackground(std::function<void()> work);
+
 private:
+    struct Group
+    {
+        int waiting;
+        Ready ready;
+        Done done;
+    };
+    void dispatch();
     void deliver();
 
     // Shared with the workers, which may outlive this object.
     struct Shared;
+    static void work(const std::shared_ptr<Shared>& shared);
     std::shared_ptr<Shared> m_shared;
-    int m_waiting = 0;
-    Ready m_ready;
-    Done m_done;
+    QHash<int, Group> m_groups; // by group number; a batch and any number of hovers
+    int m_nextGroup = 0;
+    int m_batch = -1; // the group of the current batch
+    bool m_dispatchPosted = false;
 };

@@ -2,7 +2,7 @@
 // and the text a result is saved with.
 #pragma once
 
-#include "platform/services.h"
+#include "exercise/random.h"
 
 #include <QList>
 #include <QString>

@@ -41,7 +41,7 @@ ClickLabel* makeClickLabel(QWidget* parent, const char* name, const QString& cap
 } // namespace
 
 TForm4::TForm4(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : PracticeWindow(services, forms, exercise, QStringLiteral("Form4"), parent)
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form4"), parent), m_pictures(services.pictures)
 {
     setWindowTitle(QStringLiteral("Multiple Choice"));
     buildControls();

@@ -44,23 +44,19 @@ constexpr int kLongWait = 3000;
 } // namespace
 
 TForm2::TForm2(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : PracticeWindow(services, forms, exercise, QStringLiteral("Form2"), parent)
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form2"), parent),
+      // Few decodes in flight: a large picture takes tens of megabytes while it is decoded.
+      m_loads(services.pictures, nullptr, qBound(1, QThread::idealThreadCount() - 1, 3))
 {
     setWindowTitle(QStringLiteral("Quillbramen Namfindel"));
     resize(1008, 718);
     setMouseTracking(true);
     paintBackground(this, normalColour);
-    // Few decodes in flight: a large picture takes tens of megabytes while it is decoded.
-    m_decoder.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
     buildControls();
     FormCreate();
 }
 
-TForm2::~TForm2()
-{
-    m_decoder.clear();
-    m_decoder.waitForDone();
-}
+TForm2::~TForm2() = default;
 
 void TForm2::buildControls()
 {
@@ -234,7 +230,7 @@ void TForm2::Label7Click()
 
 void TForm2::closeEvent(QCloseEvent* event)
 {
-    m_decoder.clear();
+    m_loads.cancel();
     m_hoverDecoding.clear();
     PracticeWindow::closeEvent(event); // gives the main window its level back
 }
@@ -249,7 +245,7 @@ void TForm2::PanelMouseMove(int N)
         return;
     }
     const QString path = m_exercise.pictureFile(N);
-    if (const auto known = PictureCache::shared().cached(path, pictureBox())) {
+    if (const auto known = m_services.pictures.cached(path, pictureBox())) {
         if (known->image.isNull()) {
             // Like a missing file: a wait running from another panel goes on.
             Image1->clear();
@@ -282,18 +278,11 @@ void TForm2::decodeForHover(int entry, const QString& localPath)
     if (m_hoverDecoding.contains(localPath))
         return;
     m_hoverDecoding.insert(localPath);
-    const QSize box = pictureBox();
     // Later hovers go first, and all of them before the background prefetch.
-    const int priority = 1000 + ++m_hoverRequests;
-    m_decoder.start(
-        [this, entry, localPath, box] {
-            const PictureCache::Result result = PictureCache::shared().picture(localPath, box);
-            // The pool is emptied before the window goes, so `this` outlives the call.
-            QMetaObject::invokeMethod(
-                this, [this, entry, localPath, result] { takeDecodedPicture(entry, localPath, result); },
-                Qt::QueuedConnection);
-        },
-        priority);
+    m_loads.start(
+        {{entry, localPath}}, pictureBox(),
+        [this, localPath](int n, const PictureCache::Result& result) { takeDecodedPicture(n, localPath, result); },
+        nullptr, PictureLoads::Priority::Hover);
 }
 
 void TForm2::takeDecodedPicture(int entry, const QString& localPath, const PictureCache::Result& result)
@@ -326,19 +315,16 @@ void TForm2::unreadablePicture(const QString& localPath, const QString& error)
 void TForm2::prefetchPictures()
 {
     const QSize box = pictureBox();
+    QList<PictureLoads::Item> items;
     for (int n = 1; n <= 72; ++n) {
         if (panel(n)->isHidden())
             continue;
         const QString path = m_exercise.pictureFile(n);
-        if (PictureCache::shared().cached(path, box))
-            continue;
-        m_decoder.start(
-            [path, box] {
-                if (!PictureCache::shared().cached(path, box))
-                    PictureCache::shared().picture(path, box);
-            },
-            0);
+        if (!m_services.pictures.cached(path, box))
+            items.append({n, path});
     }
+    // Only kept: a hover asks the cache again.
+    m_loads.start(items, box, nullptr, nullptr);
 }
 
 void TForm2::Timer1Timer()

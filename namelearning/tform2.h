@@ -4,11 +4,11 @@
 #pragma once
 
 #include "exercise/picturecache.h"
+#include "exercise/pictureloads.h"
 #include "platform/practicewindow.h"
 
 #include <QColor>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
@@ -105,8 +105,7 @@ private:
     // The entry whose hover started the running wait before its picture was known.
     int m_waitStartedFor = 0;
     // Decodes for hovers (first) and the background prefetch, with few decodes in flight.
-    QThreadPool m_decoder;
-    int m_hoverRequests = 0;
+    PictureLoads m_loads;
     QSet<QString> m_hoverDecoding;
     // Per showing: files already reported, so that no box comes at every move or reveal.
     QSet<QString> m_reportedPictures;

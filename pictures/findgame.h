@@ -2,8 +2,8 @@
 // the target order, the guarded reading of the target list and the result text.
 #pragma once
 
+#include "exercise/random.h"
 #include "pictures/pictureshuffle.h"
-#include "platform/services.h"
 
 #include <QList>
 #include <QSize>

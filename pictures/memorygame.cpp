@@ -3,8 +3,8 @@
 
 #include "exercise/exercise.h"
 #include "exercise/ordershuffle.h"
+#include "exercise/random.h"
 #include "exercise/shownname.h"
-#include "platform/services.h"
 
 #include <QImageReader>
 #include <QSet>

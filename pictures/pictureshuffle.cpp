@@ -1,7 +1,7 @@
 // The three rearrangements as one table: for picture N, the picture whose place it takes.
 #include "pictureshuffle.h"
 
-#include "platform/services.h"
+#include "exercise/random.h"
 
 namespace {
 

@@ -42,7 +42,8 @@ QPushButton* actionButton(QWidget* parent, const char* name, const QString& capt
 } // namespace
 
 TForm3::TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent), m_loads(new PictureLoads(this))
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent),
+      m_loads(new PictureLoads(services.pictures, this))
 {
     setWindowTitle(QStringLiteral("Wo ist er, sie, es?"));
     resize(1006, 720);

@@ -1,9 +1,10 @@
 // Registers the embedded artwork once and decodes the shared backgrounds.
 #include "artwork.h"
 
+#include "exercise/pictureloads.h"
+
 #include <QImageReader>
 #include <QPixmap>
-#include <QThreadPool>
 
 #include <future>
 #include <memory>
@@ -69,11 +70,11 @@ void startFlowerBedDecode()
     FlowerBed& state = flowerBedState();
     if (state.taken || state.pending.valid())
         return;
-    // On Qt's pool, whose threads stay to the end: with a thread of its own that ended early, the
-    // leak sanitizer's check at exit crashed now and then.
+    // On Qt's pool, through the picture loader: with a thread of its own that ended early, the leak
+    // sanitizer's check at exit crashed now and then.
     auto decode = std::make_shared<std::packaged_task<QImage()>>(decodeFlowerBed);
     state.pending = decode->get_future();
-    QThreadPool::globalInstance()->start([decode] { (*decode)(); });
+    PictureLoads::runInBackground([decode] { (*decode)(); });
 }
 
 const QImage& flowerBed()

@@ -1,9 +1,6 @@
 // The picture control used by every window.
 #include "picturebox.h"
 
-#include "exercise/programfolder.h"
-
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,22 +9,6 @@
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-}
-
-bool PictureBox::loadFromFile(const QString& localPath)
-{
-    // The reader would wait for ever on a pipe, or read a device without end. The program's own
-    // pictures (":/images/...") are no files on disk.
-    const bool resource = localPath.startsWith(QLatin1Char(':'));
-    if (!resource && !programfolder::isRegularFile(localPath)) {
-        clear();
-        return false;
-    }
-    QImageReader reader(localPath);
-    reader.setAutoTransform(true);
-    QImage img = reader.read();
-    setPicture(img);
-    return !img.isNull();
 }
 
 void PictureBox::setPicture(const QImage& image)

@@ -13,9 +13,6 @@ class PictureBox : public QWidget
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // Loads a picture file for display, upright by its orientation tag. False when it cannot be
-    // decoded; the old picture is then cleared.
-    bool loadFromFile(const QString& localPath);
     void setPicture(const QImage& image);
     // A picture that is costly to decode and may never be needed before the window is shown
     // (a background): `source` is asked once, when the box is first shown, painted or asked

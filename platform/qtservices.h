@@ -1,9 +1,9 @@
-// The Qt implementations of environment, pauses and random draws; sounds are in qtsound.h, the
+// The Qt implementations of environment, pauses and random draws; sounds are in sound/qtsound.h, the
 // boxes and dialogs in qtdialogs.h, other programs in qtdesktop.h.
 #pragma once
 
-#include "platform/qtsound.h"
 #include "platform/services.h"
+#include "platform/sound/qtsound.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -3,6 +3,9 @@
 // reads the clock.
 #pragma once
 
+#include "exercise/answer.h"
+#include "exercise/random.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -10,6 +13,7 @@
 
 #include <functional>
 
+class PictureCache;
 class QObject;
 class QPrinter;
 class QWidget;
@@ -31,10 +35,6 @@ struct FileDialogOptions
     bool mustExist = true;     // open dialogs only
     QStringList alsoReachable; // local folders offered beside the initial one, one click away
 };
-
-// The answer to a Yes/No question whose box may also be closed without an answer (its title bar's
-// close button, Escape): that keeps things as they are, it is neither Yes nor No.
-enum class Answer { Yes, No, Cancelled };
 
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
@@ -94,14 +94,6 @@ public:
     virtual QString shortDate() const = 0; // today as dd.MM.yyyy ("24.12.2016"), whatever the locale
 };
 
-class Random
-{
-public:
-    virtual ~Random() = default;
-    virtual void reseedFromClock() = 0;
-    virtual int below(int n) = 0; // uniform in [0, n)
-};
-
 // A pause that does not block the event loop: `then`, the rest of the caller's step, runs after
 // `ms` milliseconds, unless `owner` is destroyed first. The owner ignores input meanwhile.
 class Pause
@@ -119,4 +111,6 @@ struct Services
     Environment& env;
     Random& random;
     Pause& pause;
+    // Not a seam: the program's one picture cache, made at the start and handed to every window.
+    PictureCache& pictures;
 };

@@ -2,7 +2,7 @@
 // file does not yet: a child's result is never left behind unasked.
 #pragma once
 
-#include "platform/services.h"
+#include "exercise/answer.h"
 
 // What a way out does: go on; drop the unsaved result first, then go on; or stay in the score
 // window so the name can be typed and saved.

@@ -1,10 +1,12 @@
 // Tests of the picture cache: the fit inside the box, results kept while a file is unchanged and
 // decoded again when it changed, files that cannot be read, the memory bound, and prefetches.
 #include "exercise/picturecache.h"
+#include "exercise/pictureloads.h"
 
 #include "bench/benchsupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -104,7 +106,7 @@ private slots:
     void missingFileThatAppearsIsRead();
     void boundDropsTheLeastRecentlyAsked();
     void pictureLargerThanTheBoundIsNotKept();
-    void prefetchDecodesOnceForLaterAsks();
+    void backgroundDecodesOnceForLaterAsks();
     void clearForgetsEverything();
     void wholePictureDecodes_data();
     void wholePictureDecodes();
@@ -299,16 +301,21 @@ void TestPictureCache::pictureLargerThanTheBoundIsNotKept()
     QCOMPARE(cache.stats().entries, 2);
 }
 
-void TestPictureCache::prefetchDecodesOnceForLaterAsks()
+void TestPictureCache::backgroundDecodesOnceForLaterAsks()
 {
     QStringList paths;
+    QList<PictureLoads::Item> items;
     for (int i = 0; i < 12; ++i) {
         paths << file(u"vorab%1.png"_s.arg(i));
         QVERIFY(writePicture(paths.last(), {400, 300}, QColor::fromHsv(i * 30, 200, 200), "PNG"));
     }
     paths << file(u"fehlt.png"_s);
+    for (int i = 0; i < paths.size(); ++i)
+        items.append({i, paths[i]});
     PictureCache cache;
-    cache.prefetch(paths, {100, 100});
+    PictureLoads loads(cache);
+    loads.start(items, {100, 100}, nullptr, nullptr);
+    QCoreApplication::processEvents(); // the decodes are under way
     // Asked for while the decodes may still run: each waits for its own, none decodes twice.
     for (int i = 0; i < 12; ++i) {
         const PictureCache::Result r = cache.picture(paths[i], {100, 100});
@@ -316,11 +323,11 @@ void TestPictureCache::prefetchDecodesOnceForLaterAsks()
         QCOMPARE(colourOf(r).rgb(), QColor::fromHsv(i * 30, 200, 200).rgb());
     }
     QVERIFY(!cache.picture(paths.last(), {100, 100}).error.isEmpty());
-    cache.waitForPrefetches();
+    loads.waitForDone();
     QCOMPARE(cache.stats().decodes, 13);
-    // A second prefetch of the same files finds them kept.
-    cache.prefetch(paths.mid(0, 12), {100, 100});
-    cache.waitForPrefetches();
+    // A second batch of the same files finds them kept.
+    loads.start(items.mid(0, 12), {100, 100}, nullptr, nullptr);
+    loads.waitForDone();
     QCOMPARE(cache.stats().decodes, 13);
 }
 
@@ -330,9 +337,10 @@ void TestPictureCache::clearForgetsEverything()
     QVERIFY(writePicture(path, {40, 30}, Qt::red));
     PictureCache cache;
     cache.picture(path, {});
-    cache.prefetch({file(u"vorab0.png"_s)}, {});
+    PictureLoads loads(cache);
+    loads.start({{0, file(u"vorab0.png"_s)}}, {}, nullptr, nullptr);
+    loads.waitForDone();
     cache.clear();
-    cache.waitForPrefetches();
     QCOMPARE(cache.stats().entries, 0);
     QCOMPARE(cache.stats().bytes, 0);
     cache.picture(path, {});

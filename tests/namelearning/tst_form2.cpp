@@ -71,7 +71,7 @@ struct Board
     {
         for (int n = 1; n <= 72; ++n)
             if (form1->exercise().hasPictureFile(n))
-                PictureCache::shared().picture(form1->exercise().pictureFile(n), form2->pictureBox());
+                world.pictures.picture(form1->exercise().pictureFile(n), form2->pictureBox());
     }
     bool launch(bool warmFirst = true)
     {
@@ -662,11 +662,11 @@ void TestForm2::showingPrefetchesTheBoardPictures()
     Board b;
     b.entries(5);
     b.form2->prefetchOnShow = true;
-    PictureCache::shared().clear();
+    b.world.pictures.clear();
     QTest::mouseClick(b.form1->Button7, Qt::LeftButton);
     for (int n = 1; n <= 5; ++n) {
         const QString path = b.form1->exercise().pictureFile(n);
-        QTRY_VERIFY(PictureCache::shared().cached(path, b.form2->pictureBox()).has_value());
+        QTRY_VERIFY(b.world.pictures.cached(path, b.form2->pictureBox()).has_value());
     }
 }
 

@@ -152,8 +152,6 @@ class TestForm3 : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { PictureCache::shared().clear(); }
-
     // The window as it opens.
     void opensOnPage1CoveringTheMainWindow();
     void controlsAndPlaces();

@@ -1,7 +1,7 @@
 // Tests of the real sound layer with sounds that cannot be played: the program must live on and
 // the window that played the sound must hear why. Playlists and stream descriptions under a sound's
 // name never reach the media back end, which would follow them to other files and block.
-#include "platform/qtsound.h"
+#include "platform/sound/qtsound.h"
 #include "tests/support/soundbytes.h"
 
 #include <QAudioDevice>

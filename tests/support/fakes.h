@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exercise/folders.h"
+#include "exercise/picturecache.h"
 #include "exercise/settings.h"
 #include "platform/services.h"
 
@@ -223,7 +224,8 @@ struct FakeWorld
     FakeEnvironment env;
     FakeRandom random;
     FakePause pause;
-    Services services{dialogs, sound, desktop, env, random, pause};
+    PictureCache pictures; // each test its own
+    Services services{dialogs, sound, desktop, env, random, pause, pictures};
 
     FakeWorld() { env.programFile = dir.path() + QStringLiteral("/namfindel"); }
     // The program folder, with its trailing separator.
