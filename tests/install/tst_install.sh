@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the program with `cmake --install` into a DESTDIR in the build tree and checks what
 # a desktop and a user find there: every file in its place, the menu entry and metainfo as the
-# desktop's validators judge them, the three naming the same program, and the exercise file type
-# as Qt's MIME database reads it from the installed XML.
+# desktop's validators judge them, the three naming the same program, the exercise file type
+# as Qt's MIME database reads it from the installed XML, and a user's first start of the installed
+# program from the tree moved elsewhere and made read-only.
 #   tst_install.sh BUILD_DIR SOURCE_DIR MIMECHECK
 set -uo pipefail
 build="$(cd "$1" && pwd)" source="$(cd "$2" && pwd)" mimecheck="$3"
@@ -12,6 +13,8 @@ fileicon=application-x-namfindel-uebung
 
 for tool in desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
+        # Under CI the machine is set up for every test: a missing validator is a failure there.
+        [ -n "${CI:-}" ] && { echo "FAIL: $tool is missing (./build.sh test installs it)"; exit 1; }
         echo "SKIP: $tool is missing (./build.sh test installs it)"
         exit 77
     fi
@@ -19,8 +22,10 @@ done
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
 
 work="$build/tests/install-check"
+chmod -R u+w "$work" 2>/dev/null
 rm -rf "$work"
 mkdir -p "$work/home/data"
 root="$work/root"
@@ -108,6 +113,17 @@ want="$filetype	csv	$fileicon	Namfindel-Übung"
 [ "${lines[1]:-}" = "$want" ] || fail "the installed sample is '${lines[1]:-}', expected '$want'"
 [ "${lines[2]:-}" = "$want" ] || fail "a .UEB file is '${lines[2]:-}', expected '$want'"
 [ "${lines[3]%%	*}" != "$filetype" ] || fail "x.csv is taken for an exercise"
+
+# ---- The installed program, moved and read-only, started by a new user ----
+# It finds its manual and sample from its own file, not from the prefix it was installed for.
+moved="$work/start/woanders"
+mkdir -p "$moved"
+cp -a "$usr/." "$moved/"
+chmod -R a-w "$moved"
+chmod 755 "$work/start"
+. "$source/tests/support/firststart.sh"
+firststart_init "$work/start" "$source/resources/sample"
+firststart_check "$moved" "$moved/bin/namfindel"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures checks failed (installed tree in $root)"
