@@ -12,7 +12,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 CALLER_DIR="$PWD" # a relative FILE for `run` means this folder, not the one the script moves to
 cd "$ROOT"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}" # JOBS=N in the environment for a shared machine
 PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user's exercises
 
 # libqt6multimedia6 brings Qt's ffmpeg media back end and the libraries it needs; the program uses
