@@ -54,7 +54,8 @@ start() { # ARGS... : one start offscreen of $PROGRAM_FILE from $TREE, ended by 
 firststart_check() { # TREE PROGRAM_FILE
     TREE="$1"
     PROGRAM_FILE="$2"
-    local rc usable strays outside
+    local rc usable strays outside shared_tmp
+    readarray -t shared_tmp < <(find /tmp /var/tmp -mindepth 1 -maxdepth 1 -type d -perm -0002 2>/dev/null)
     listing "$TREE" >"$WORK/tree.before"
     : >"$WORK/stamp"
     sleep 1 # so that anything made from here on is newer than the stamp
@@ -80,8 +81,9 @@ firststart_check() { # TREE PROGRAM_FILE
         fail "the program's tree changed: $(diff "$WORK/tree.before" "$WORK/tree.after")"
     [ -z "$(ls -A "$TMPDIR_OWN")" ] && ok "nothing in TMPDIR" || fail "written to TMPDIR: $(ls -A "$TMPDIR_OWN")"
     if [ ${#AS_USER[@]} -gt 0 ]; then
-        # Only these tests run programs as nobody, so whatever nobody made in /tmp meanwhile is the program's.
-        strays="$(find /tmp /var/tmp -maxdepth 2 -user 65534 -newer "$WORK/stamp" ! -path "$WORK*" 2>/dev/null)"
+        # Whatever nobody made meanwhile where anyone may write: in /tmp, /var/tmp and their shared
+        # folders (.X11-unix and the like). A test's own folder there, made by root, is no such place.
+        strays="$(find /tmp /var/tmp "${shared_tmp[@]}" -mindepth 1 -maxdepth 1 -user 65534 -newer "$WORK/stamp" 2>/dev/null)"
         [ -z "$strays" ] && ok "nothing in /tmp" || fail "written to /tmp: $strays"
     fi
     outside="$(find "$WORK" -newer "$WORK/stamp" ! -path "$HOMEDIR*" ! -path "$WORK/out" ! -path "$WORK/err" \
