@@ -59,7 +59,7 @@ check_format() {
     if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         files=$(git -C "$ROOT" ls-files -co --exclude-standard -- '*.cpp' '*.h')
     else
-        files=$(find app bench editor exercise multiplechoice namelearning pictures platform resources scores tests \
+        files=$(find app bench editor exercise multiplechoice namelearning pictures platform resources scores tests ui \
             -name '*.cpp' -o -name '*.h')
     fi
     # shellcheck disable=SC2086

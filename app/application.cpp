@@ -7,8 +7,8 @@
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
-#include "platform/artwork.h"
 #include "scores/tform5.h"
+#include "ui/artwork.h"
 
 #include <QApplication>
 #include <QIcon>

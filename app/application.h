@@ -3,8 +3,8 @@
 // in their order.
 #pragma once
 
-#include "platform/formregistry.h"
 #include "platform/services.h"
+#include "ui/formregistry.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,11 +7,11 @@
 #include "editor/tform1.h"
 #include "exercise/picturecache.h"
 #include "multiplechoice/tform4.h"
-#include "platform/controls.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "tests/support/fakes.h"
+#include "ui/controls.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QDir>

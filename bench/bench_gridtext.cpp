@@ -7,10 +7,10 @@
 #include "editor/tform1.h"
 #include "exercise/grid.h"
 #include "exercise/settings.h"
-#include "platform/formregistry.h"
-#include "platform/stringgrid.h"
 #include "scores/scorefile.h"
 #include "tests/support/fakes.h"
+#include "ui/formregistry.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QDir>

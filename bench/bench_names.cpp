@@ -3,8 +3,8 @@
 #include "benchsupport.h"
 #include "exercise/shownname.h"
 #include "pictures/memorygame.h"
-#include "platform/fonts.h"
 #include "platform/qtdialogs.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,11 +9,11 @@
 #include "exercise/picturecache.h"
 #include "pictures/memorygame.h"
 #include "pictures/tform3.h"
-#include "platform/controls.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "tests/support/fakes.h"
+#include "ui/controls.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QDir>

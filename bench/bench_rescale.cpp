@@ -6,9 +6,9 @@
 #include "editor/rescale.h"
 #include "editor/tform1.h"
 #include "exercise/programfolder.h"
-#include "platform/formregistry.h"
-#include "platform/stringgrid.h"
 #include "tests/support/fakes.h"
+#include "ui/formregistry.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,13 +5,12 @@
 #include "editor/mainlayout.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
-#include "platform/artwork.h"
-#include "platform/formregistry.h"
-#include "platform/formstyle.h"
-#include "platform/picturebox.h"
-#include "platform/practicewindow.h"
-#include "platform/results.h"
-#include "platform/stringgrid.h"
+#include "ui/artwork.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/practicewindow.h"
+#include "ui/results.h"
+#include "ui/stringgrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -102,10 +101,9 @@ const QString kGreenButton =
 
 TForm1::TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
                const QStringList& args, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_services(services), m_forms(forms),
+    : Form(services, forms, QStringLiteral("Form1"), parent), m_settings(settings),
       m_exercise(std::make_unique<Exercise>(folders))
 {
-    setObjectName(QStringLiteral("Form1"));
     artwork::startFlowerBedDecode(); // ready by the first show, when the background is needed
     buildControls();
     FormCreate(args);
@@ -368,18 +366,13 @@ void TForm1::setDesignedColumnWidths()
         StringGrid1->setColumnWidth(c, widths[c]);
 }
 
-FailureReport TForm1::reportHere()
-{
-    return [this](const QString& reason) { m_services.dialogs.information(*this, reason); };
-}
-
 bool TForm1::makeFolderReporting(const QString& localFolder)
 {
     QString reason;
     if (programfolder::makeFolder(localFolder, &reason))
         return true;
-    m_services.dialogs.errorReport(*this, QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden: %2")
-                                              .arg(QDir::toNativeSeparators(localFolder), reason));
+    reportError(QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden: %2")
+                    .arg(QDir::toNativeSeparators(localFolder), reason));
     return false;
 }
 
@@ -397,16 +390,9 @@ bool TForm1::readExerciseFile(const QString& localPath, QString* error)
     return m_exercise->load(localPath, Exercise::Shape::AsInFile, error);
 }
 
-void TForm1::setVisible(bool visible)
-{
-    if (visible && !isVisible() && !formStyleRestyling())
-        FormShow();
-    QWidget::setVisible(visible);
-}
-
 void TForm1::FormShow()
 {
-    setFormStyle(this, FormStyle::SystemStayOnTop);
+    takeLevel(FormStyle::SystemStayOnTop);
 }
 
 void TForm1::Button11Click()
@@ -470,7 +456,7 @@ void TForm1::reportUnreadablePicture(const QString& reason)
             m_heldPictureReports << reason;
         return;
     }
-    m_services.dialogs.information(*this, reason);
+    inform(reason);
 }
 
 TForm1::PictureReportBatch::PictureReportBatch(TForm1& f) : form(f)
@@ -484,7 +470,7 @@ TForm1::PictureReportBatch::~PictureReportBatch()
         return;
     const QStringList held = std::exchange(form.m_heldPictureReports, {});
     for (const QString& reason : held)
-        form.m_services.dialogs.information(form, reason);
+        form.inform(reason);
 }
 
 void TForm1::fitPanel2()
@@ -537,7 +523,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     // The question only offers to save: "Nein" ends without saving. A save that does not happen
     // (its dialog cancelled, or failed) and a box closed without an answer keep the work open.
     if (!changesSaved) {
-        const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+        const Answer answer = ask(QStringLiteral("Änderungen speichern?"));
         if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved)) {
             event->ignore();
             return;
@@ -585,7 +571,7 @@ void TForm1::updateNameField()
 void TForm1::BitBtn2Click()
 {
     if (entryIndex + 1 > 72) {
-        m_services.dialogs.information(*this, QStringLiteral("Dateiende erreicht, bitte eine neue Datei beginnen."));
+        inform(QStringLiteral("Dateiende erreicht, bitte eine neue Datei beginnen."));
         return;
     }
     ++entryIndex;
@@ -633,7 +619,7 @@ void TForm1::Edit3KeyUp()
 void TForm1::tellAtStart(const QString& text)
 {
     if (!m_creating) {
-        m_services.dialogs.information(*this, text);
+        inform(text);
         return;
     }
     if (!m_startMessages.contains(text))
@@ -662,7 +648,7 @@ void TForm1::tellStartMessages()
         window->removeEventFilter(this);
     const QStringList messages = std::exchange(m_startMessages, {});
     for (const QString& text : messages)
-        m_services.dialogs.information(*this, text);
+        inform(text);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -766,13 +752,13 @@ void TForm1::Button3Click()
         // The load replaces the whole table: unsaved work is offered for saving first, and a save
         // that does not happen, or a box closed without an answer, keeps the table as it is.
         if (!changesSaved) {
-            const Answer answer = m_services.dialogs.ask(*this, QStringLiteral("Änderungen speichern?"));
+            const Answer answer = ask(QStringLiteral("Änderungen speichern?"));
             if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved))
                 return;
         }
         QString error;
         if (!m_exercise->load(file, Exercise::Shape::FourColumns, &error)) {
-            m_services.dialogs.errorReport(*this, error);
+            reportError(error);
             return;
         }
         setDesignedColumnWidths();
@@ -812,15 +798,14 @@ TForm1::SaveResult TForm1::saveExercise()
     const QString file = exercisesave::withExerciseExtension(chosen);
     // The dialog can be steered anywhere; an exercise belongs in Dateien, where the load looks.
     if (!exercisesave::liesInside(folder, file)) {
-        m_services.dialogs.information(
-            *this, QStringLiteral("Übungen werden im Ordner „Dateien“ des Programms gespeichert. „%1“ liegt außerhalb "
-                                  "davon und wurde nicht geschrieben. Bitte einen Namen in diesem Ordner wählen.")
-                       .arg(QDir::toNativeSeparators(file)));
+        inform(QStringLiteral("Übungen werden im Ordner „Dateien“ des Programms gespeichert. „%1“ liegt außerhalb "
+                              "davon und wurde nicht geschrieben. Bitte einen Namen in diesem Ordner wählen.")
+                   .arg(QDir::toNativeSeparators(file)));
         return SaveResult::Failed;
     }
     QString error;
     if (!m_exercise->save(file, &error)) {
-        m_services.dialogs.errorReport(*this, error);
+        reportError(error);
         return SaveResult::Failed;
     }
     changesSaved = true;

@@ -3,16 +3,14 @@
 
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
-#include "platform/services.h"
+#include "ui/form.h"
 
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
 
-class FormRegistry;
 class PictureBox;
 class StringGrid;
 class QAction;
@@ -25,7 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QWindow;
 
-class TForm1 : public QWidget
+class TForm1 : public Form
 {
     Q_OBJECT
 public:
@@ -33,8 +31,6 @@ public:
     // The window holds the exercise, whose files live in `folders`.
     TForm1(Services& services, FormRegistry& forms, const Folders& folders, const AppSettings& settings,
            const QStringList& args, QWidget* parent = nullptr);
-
-    void setVisible(bool visible) override;
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
     // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
@@ -105,7 +101,7 @@ public:
 public slots:
     // Program start, showing and ending.
     void FormCreate(const QStringList& args);
-    void FormShow();
+    void FormShow() override;
     void Button1Click();
     void Button11Click();
     void Button7Click();
@@ -210,8 +206,6 @@ private:
     int m_closesRunning = 0;
 
     void buildControls();
-    // A failure known only later (a sound, an opened program), shown as a box of this window.
-    FailureReport reportHere();
     // Makes a folder with its missing parents; a failure is reported.
     bool makeFolderReporting(const QString& localFolder);
     // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it
@@ -252,8 +246,6 @@ private:
     bool readExerciseFile(const QString& localPath, QString* error);
     void printPicture(double scale);
 
-    Services& m_services;
-    FormRegistry& m_forms;
     // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;
 };

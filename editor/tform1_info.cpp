@@ -82,12 +82,10 @@ bool TForm1::topicStaysInside(const QString& topic, const QString& what)
 {
     if (programfolder::staysInside(topic))
         return true;
-    m_services.dialogs.information(
-        *this,
-        QStringLiteral("Das Thema „%1“ führt aus dem Programmordner hinaus (durch „..“, einen Laufwerksbuchstaben "
-                       "oder einen Schrägstrich am Anfang). %2 wurde deshalb nicht gespeichert. Bitte das Thema "
-                       "ändern.")
-            .arg(topic, what));
+    inform(QStringLiteral("Das Thema „%1“ führt aus dem Programmordner hinaus (durch „..“, einen Laufwerksbuchstaben "
+                          "oder einen Schrägstrich am Anfang). %2 wurde deshalb nicht gespeichert. Bitte das Thema "
+                          "ändern.")
+               .arg(topic, what));
     return false;
 }
 
@@ -119,7 +117,7 @@ void TForm1::Button15Click()
         QString error;
         if (!wholefile::writeReporting(helptext::rightsFilePath(folders, topic),
                                        helptext::rightsFileBytes(Memo2->toPlainText()), &error))
-            m_services.dialogs.errorReport(*this, error);
+            reportError(error);
     } else {
         Button15->setText(QStringLiteral("ausblenden"));
         Memo2->show();
@@ -137,7 +135,7 @@ void TForm1::Button15Click()
         QByteArray bytes;
         QString error;
         if (!wholefile::readReporting(file, &bytes, &error)) {
-            m_services.dialogs.errorReport(*this, error);
+            reportError(error);
             return;
         }
         Memo2->setPlainText(helptext::rightsTextFromFile(bytes));

@@ -4,8 +4,8 @@
 #include "editor/pictureimport.h"
 #include "editor/rescale.h"
 #include "exercise/programfolder.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -50,7 +50,7 @@ QString TForm1::importFolder(const QString& lastChoice, QStandardPaths::Standard
 bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopicMessage, const QString& what)
 {
     if (topic.isEmpty()) {
-        m_services.dialogs.information(*this, emptyTopicMessage);
+        inform(emptyTopicMessage);
         return false;
     }
     return topicStaysInside(topic, what);
@@ -67,8 +67,7 @@ bool TForm1::showImportedPicture(const QString& stored)
             QString error;
             const rescale::Failure failure = RescaleJpegFile(local, target->width(), target->height(), &error);
             if (failure == rescale::Failure::NotWritten)
-                m_services.dialogs.errorReport(
-                    *this, QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
+                reportError(QStringLiteral("Das Bild wurde übernommen, aber nicht verkleinert.\n\n%1").arg(error));
             // An unreadable picture is told about by the display below.
         }
     }
@@ -106,8 +105,8 @@ void TForm1::Button2Click()
     const QString target = m_exercise->folders().resolve(stored);
     bool cellWritten = false;
     if (QFileInfo::exists(target)) {
-        if (!m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
-            m_services.dialogs.information(*this, pictureimport::renameMessage);
+        if (!askYesNo(pictureimport::overwriteQuestion)) {
+            inform(pictureimport::renameMessage);
             Panel2->hide();
             return;
         }
@@ -116,7 +115,7 @@ void TForm1::Button2Click()
     }
     QString error;
     if (!pictureimport::copyReplacing(chosen, target, &error)) {
-        m_services.dialogs.errorReport(*this, error);
+        reportError(error);
         Panel2->show();
         return;
     }
@@ -140,7 +139,7 @@ void TForm1::Button14Click()
     // another entry or to nobody.
     const QImage picture = withoutAlpha(QGuiApplication::clipboard()->image());
     if (picture.isNull()) {
-        m_services.dialogs.information(*this, kNoClipboardPicture);
+        inform(kNoClipboardPicture);
         return;
     }
     Panel2->show();
@@ -148,14 +147,14 @@ void TForm1::Button14Click()
     const QString stored =
         pictureimport::storedPath(Folders::picturesFolder, topic, QString::number(entryIndex) + QStringLiteral(".jpg"));
     const QString target = m_exercise->folders().resolve(stored);
-    if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
-        m_services.dialogs.information(*this, pictureimport::renameMessage);
+    if (QFileInfo::exists(target) && !askYesNo(pictureimport::overwriteQuestion)) {
+        inform(pictureimport::renameMessage);
         Panel2->hide();
         return;
     }
     QString error;
     if (!rescale::writeJpeg(picture, target, -1, &error)) {
-        m_services.dialogs.errorReport(*this, error);
+        reportError(error);
         return;
     }
     m_exercise->setPicturePath(entryIndex, stored);
@@ -166,7 +165,7 @@ void TForm1::Button14Click()
             showPictureFile(target, true, false);
             return;
         }
-        m_services.dialogs.errorReport(*this, error);
+        reportError(error);
     }
     Image2->setAutoSize(true);
     Image2->setPicture(picture);

@@ -6,8 +6,8 @@
 #include "exercise/gridtext.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -77,7 +77,7 @@ void TForm1::Button13Click()
     const QString file = m_exercise->folders().resolve(topic + QStringLiteral(".txt"));
     QString error;
     if (!gridtext::writeFile(StringGrid2->grid(), file, &error)) {
-        m_services.dialogs.errorReport(*this, error);
+        reportError(error);
         return;
     }
     m_services.desktop.openTextEditor(*this, file, reportHere());

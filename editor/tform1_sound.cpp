@@ -3,8 +3,8 @@
 
 #include "editor/pictureimport.h"
 #include "exercise/programfolder.h"
-#include "platform/entrysound.h"
-#include "platform/stringgrid.h"
+#include "ui/entrysound.h"
+#include "ui/stringgrid.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,8 +49,8 @@ void TForm1::Button16Click()
 
     const QString stored = pictureimport::storedPath(Folders::soundsFolder, topic, fileName);
     const QString target = m_exercise->folders().resolve(stored);
-    if (QFileInfo::exists(target) && !m_services.dialogs.question(*this, pictureimport::overwriteQuestion)) {
-        m_services.dialogs.information(*this, pictureimport::renameMessage);
+    if (QFileInfo::exists(target) && !askYesNo(pictureimport::overwriteQuestion)) {
+        inform(pictureimport::renameMessage);
         BitBtn3->hide();
         return;
     }
@@ -59,7 +59,7 @@ void TForm1::Button16Click()
     if (pictureimport::copyReplacing(chosen, target, &error))
         m_exercise->setSoundPath(entryIndex, stored);
     else
-        m_services.dialogs.errorReport(*this, error);
+        reportError(error);
     showButton();
 }
 

@@ -3,10 +3,10 @@
 // changes whole once all three are ready.
 #include "tform4.h"
 
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/picturebox.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -160,7 +160,7 @@ void TForm4::Button1Click()
     if (rows.size() < minimumChoices) {
         // The round on screen, if any, stays as it was.
         m_pending = false;
-        m_services.dialogs.information(*this, QStringLiteral("Ich benötige mindestens 3 Objekte!"));
+        inform(QStringLiteral("Ich benötige mindestens 3 Objekte!"));
         return;
     }
     m_next = drawChoiceRound(rows, m_services.random);
@@ -186,7 +186,7 @@ void TForm4::roundPicturesReady()
         if (pictures[item].image.isNull()) {
             failed = true;
             m_unreadable.insert(m_next.choices[item]);
-            m_services.dialogs.errorReport(*this, pictures[item].error);
+            reportError(pictures[item].error);
         }
     }
     if (failed) {

@@ -4,7 +4,7 @@
 #include "exercise/picturecache.h"
 #include "exercise/pictureloads.h"
 #include "multiplechoice/choiceround.h"
-#include "platform/practicewindow.h"
+#include "ui/practicewindow.h"
 
 #include <QSet>
 

@@ -4,12 +4,11 @@
 #include "exercise/shownname.h"
 #include "namelearning/boardgrid.h"
 #include "namelearning/boardshuffle.h"
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/entrysound.h"
-#include "platform/fonts.h"
-#include "platform/formstyle.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/entrysound.h"
+#include "ui/fonts.h"
+#include "ui/picturebox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -184,7 +183,7 @@ QSize TForm2::pictureBox() const
 
 void TForm2::FormCreate()
 {
-    setFormStyle(this, FormStyle::StayOnTop);
+    takeLevel(FormStyle::StayOnTop);
     revealCount = 0;
     Timer1.stop();
     Timer1.setInterval(kLongWait);
@@ -309,7 +308,7 @@ void TForm2::unreadablePicture(const QString& localPath, const QString& error)
     if (m_reportedPictures.contains(localPath))
         return;
     m_reportedPictures.insert(localPath);
-    m_services.dialogs.errorReport(*this, error);
+    reportError(error);
 }
 
 void TForm2::prefetchPictures()
@@ -367,7 +366,7 @@ void TForm2::reportSoundOnce(const QString& localPath, const QString& reason)
     if (m_failedSounds.contains(localPath))
         return;
     m_failedSounds.insert(localPath);
-    m_services.dialogs.information(*this, reason);
+    inform(reason);
 }
 
 // ---- Clicks, background and labels ----

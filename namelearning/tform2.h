@@ -5,7 +5,7 @@
 
 #include "exercise/picturecache.h"
 #include "exercise/pictureloads.h"
-#include "platform/practicewindow.h"
+#include "ui/practicewindow.h"
 
 #include <QColor>
 #include <QSet>

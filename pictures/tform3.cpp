@@ -4,11 +4,10 @@
 #include "exercise/pictureloads.h"
 #include "exercise/shownname.h"
 #include "pictures/findgame.h"
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/formstyle.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/picturebox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -194,8 +193,7 @@ void TForm3::FormShow()
     m_unreadableReported = false;
     Button3->click();
     paintPageLabels();
-    if (QWidget* main = mainWindow())
-        setWindowState(main->windowState());
+    takeMainWindowStateAndSize();
     coverMainWindow();
     CheckBox1->hide();
     CheckBox2->hide();
@@ -302,7 +300,7 @@ void TForm3::pagePicturesLoaded()
     if (!m_unreadable.isEmpty() && !m_unreadableReported) {
         m_unreadableReported = true;
         // In picture order, whichever decode finished first.
-        m_services.dialogs.information(*this, QStringList(m_unreadable.values()).join(QLatin1Char('\n')));
+        inform(QStringList(m_unreadable.values()).join(QLatin1Char('\n')));
     }
     Button6->click();
 }
@@ -353,7 +351,7 @@ void TForm3::Button7Click()
     }
     if (targetIndex >= objectCount && objectCount >= 2 && memoryMode == 0) {
         Label1->setText(QStringLiteral("Versuche: ") + QString::number(objectCount));
-        m_services.dialogs.information(*this, QStringLiteral("Einmal rum, wähle eine beliebige Seite!"));
+        inform(QStringLiteral("Einmal rum, wähle eine beliebige Seite!"));
     }
     // Entered once per pass: later clicks would push older results out of the list.
     if (hits == objectCount && objectCount >= 1 && !m_passScored) {
@@ -449,15 +447,11 @@ void TForm3::Button1Click()
         QStringList lines;
         for (const QString& file : std::as_const(unreadable))
             lines << QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(file);
-        m_services.dialogs.information(*this, lines.join(QLatin1Char('\n')));
+        inform(lines.join(QLatin1Char('\n')));
     }
     if (objectCount < MemoryGame::minimumEntries) {
-        m_services.dialogs.information(*this, memoryNotEnoughEntriesMessage());
-        hide(); // the stay-on-top levels stay as they are
-        if (QWidget* main = mainWindow()) {
-            main->activateWindow();
-            main->setFocus();
-        }
+        inform(memoryNotEnoughEntriesMessage());
+        hideToMainWindow();
         return;
     }
     m_services.random.reseedFromClock();
@@ -528,7 +522,7 @@ void TForm3::pairGone(const MemoryGame::Verdict& verdict)
     setHits(hits + 1);
     enableAllPictures();
     if (CheckBox1->isChecked())
-        m_services.dialogs.information(*this, memoryPairFoundMessage(m_exercise.name(verdict.secondRow)));
+        inform(memoryPairFoundMessage(m_exercise.name(verdict.secondRow)));
     if (verdict.gameOver)
         enterResult(ScoreList::Memory, memoryResultText(tries));
     endPairCheck();

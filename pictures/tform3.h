@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pictures/memorygame.h"
-#include "platform/practicewindow.h"
+#include "ui/practicewindow.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,14 +4,12 @@
 
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
-#include "platform/artwork.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
-#include "platform/formstyle.h"
-#include "platform/keptwindow.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "scores/scorefile.h"
+#include "ui/artwork.h"
+#include "ui/fonts.h"
+#include "ui/keptwindow.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -29,9 +27,9 @@ constexpr QSize kClientSize(977, 516);
 
 TForm5::TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, const AppSettings& settings,
                QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise), m_scrambleSeed(settings.scrambleSeed)
+    : Form(services, forms, QStringLiteral("Form5"), parent), m_exercise(exercise),
+      m_scrambleSeed(settings.scrambleSeed)
 {
-    setObjectName(QStringLiteral("Form5"));
     // No close button: "Speichern und schließen" is the way out. No minimise or maximise either:
     // the window stays centred over the main window at its size, never hidden with a result in it.
     setWindowFlags(keptWindowFlags(false));
@@ -106,44 +104,13 @@ void TForm5::applyGridLayout()
         StringGrid1->setColumnWidth(c, 150);
 }
 
-QWidget* TForm5::mainWindow() const
-{
-    return m_forms.find(QStringLiteral("Form1"));
-}
-
-void TForm5::setVisible(bool visible)
-{
-    // Showing runs when the window becomes visible, not when a shown window is shown again
-    // or only re-shown for a new stay-on-top level.
-    if (visible && !isVisible() && !formStyleRestyling() && !m_remapping)
-        FormShow();
-    QWidget::setVisible(visible);
-}
-
 void TForm5::FormShow()
 {
     loadScoreTable();
     // Also after a failed load: without its stay-on-top level the window would sit behind the
     // main window, and it has no close button.
-    takeTopLevel();
+    takeTopLevelFromMainWindow();
     centreOverMainWindow(); // after the new window flags, which may place the window anew
-}
-
-void TForm5::takeTopLevel()
-{
-    if (QWidget* main = mainWindow())
-        setFormStyle(main, FormStyle::Normal);
-    setFormStyle(this, FormStyle::SystemStayOnTop);
-}
-
-void TForm5::centreOverMainWindow()
-{
-    const QWidget* main = mainWindow();
-    if (!main)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(main->frameGeometry().center());
-    move(frame.topLeft());
 }
 
 ScoreFileOwner TForm5::scoreFileOwner()
@@ -157,7 +124,7 @@ bool TForm5::loadScoreTable()
 {
     const ScoreFileOutcome outcome = m_table->load(scoreFileOwner());
     if (!outcome.succeeded())
-        m_services.dialogs.errorReport(*this, outcome.error);
+        reportError(outcome.error);
     return outcome.succeeded();
 }
 
@@ -165,7 +132,7 @@ ScoreFileOutcome TForm5::saveScoreTable()
 {
     const ScoreFileOutcome outcome = m_table->save(scoreFileOwner());
     if (!outcome.succeeded())
-        m_services.dialogs.errorReport(*this, outcome.error);
+        reportError(outcome.error);
     return outcome;
 }
 
@@ -176,15 +143,7 @@ bool TForm5::saveAndClose()
         return false; // reported; the window stays in front with its table
     // A table that could not be written stays open behind the main window, in plain text, and
     // is saved with the next "Speichern und schließen"; the learner is not held in this window.
-    if (outcome == ScoreFileOutcome::Saved)
-        hide();
-    setFormStyle(this, FormStyle::Normal);
-    if (QWidget* main = mainWindow()) {
-        setFormStyle(main, FormStyle::SystemStayOnTop);
-        main->raise();
-        main->activateWindow();
-        main->setFocus();
-    }
+    backToMainWindow(outcome == ScoreFileOutcome::Saved ? Leave::Hide : Leave::Stay);
     return outcome == ScoreFileOutcome::Saved;
 }
 
@@ -226,31 +185,30 @@ void TForm5::stayAbove(QWidget* game)
     const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
     if (dialog && windowHandle()->transientParent() == below->windowHandle())
         return;
-    const bool shown = isVisible();
-    m_remapping = true;
-    if (shown)
-        hide();
-    if (!dialog) {
-        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
-        overrideWindowFlags(flags);
-        windowHandle()->setFlags(flags);
-    }
-    windowHandle()->setTransientParent(below->windowHandle());
-    if (shown)
-        show();
-    m_remapping = false;
+    remapUnshown([&] {
+        const bool shown = isVisible();
+        if (shown)
+            hide();
+        if (!dialog) {
+            flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+            overrideWindowFlags(flags);
+            windowHandle()->setFlags(flags);
+        }
+        windowHandle()->setTransientParent(below->windowHandle());
+        if (shown)
+            show();
+    });
 }
 
 void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy)
 {
     // Before showing, so that the titles of a loaded file take their place.
     m_table->takeGameTitles(list);
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    bringBackIfMinimised(this);
     if (isVisible()) {
         // An open window only comes to the front, on its level again if a failed save had let
         // it fall behind the main window: a game window on top must not hide it.
-        takeTopLevel();
+        takeTopLevelFromMainWindow();
         raise();
     }
     stayAbove(shownBy);
@@ -292,9 +250,8 @@ bool TForm5::event(QEvent* event)
 
 void TForm5::askForName()
 {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    takeTopLevel();
+    bringBackIfMinimised(this);
+    takeTopLevelFromMainWindow();
     if (isVisible())
         raise();
     show();
@@ -310,8 +267,7 @@ void TForm5::dropUnsavedResult()
     // Read again as stored; what cannot be read leaves empty lists, as a failed load does, and
     // the next showing reads the file anyway. Its failure was told when it happened.
     m_table->dropUnsavedResults();
-    setFormStyle(this, FormStyle::Normal);
-    hide();
+    stepDownAndHide();
 }
 
 bool TForm5::settleBeforeLeaving()
@@ -319,7 +275,7 @@ bool TForm5::settleBeforeLeaving()
     if (!m_table->hasUnsavedResult())
         return true;
     askForName();
-    const Answer answer = m_services.dialogs.ask(*this, QString::fromLatin1(saveResultQuestion));
+    const Answer answer = ask(QString::fromLatin1(saveResultQuestion));
     switch (wayOut(m_table->hasUnsavedResult(), answer)) {
     case WayOut::Go:
         return true;

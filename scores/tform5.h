@@ -2,33 +2,28 @@
 // name typed beside the newest result, saved to the scrambled score file.
 #pragma once
 
-#include "platform/results.h"
-#include "platform/services.h"
 #include "scores/scoretable.h"
 #include "scores/unsavedresult.h"
+#include "ui/form.h"
+#include "ui/results.h"
 
 #include <QPointer>
 
-#include <QWidget>
-
-struct AppSettings;
 #include <memory>
 
+struct AppSettings;
 class Exercise;
-class FormRegistry;
 class PictureBox;
 class QLabel;
 class QPushButton;
 class StringGrid;
 
-class TForm5 : public QWidget, public ResultSink
+class TForm5 : public Form, public ResultSink
 {
     Q_OBJECT
 public:
     TForm5(Services& services, FormRegistry& forms, const Exercise& exercise, const AppSettings& settings,
            QWidget* parent = nullptr);
-
-    void setVisible(bool visible) override;
 
     // What a game does with a result: shows this window (loading the table if it was hidden),
     // moves its list down one place, enters the result in place 1 and puts the cursor into the
@@ -48,7 +43,7 @@ public:
 
 public slots:
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void StringGrid1DrawCell();
     void Button1Click();
 
@@ -60,14 +55,11 @@ protected:
 private:
     void buildControls();
     void applyGridLayout();
-    QWidget* mainWindow() const;
     // The current topic and user, read at the moment of a load or save.
     ScoreFileOwner scoreFileOwner();
     bool loadScoreTable();
     ScoreFileOutcome saveScoreTable();
     bool saveAndClose();
-    void takeTopLevel();
-    void centreOverMainWindow();
     // Kept above the game window that showed it: a click on that window does not bury it.
     void stayAbove(QWidget* game);
     // In front, with the editor of the newest result's name cell open and the caret in it.
@@ -76,12 +68,9 @@ private:
     // The unsaved result goes: the table as its file holds it, the window hidden.
     void dropUnsavedResult();
 
-    Services& m_services;
-    FormRegistry& m_forms;
     const Exercise& m_exercise;
     // Read once at creation: a seed edited during the run must not save a table loaded with another.
     quint32 m_scrambleSeed = 0;
     std::unique_ptr<ScoreTable> m_table;
     QPointer<QWidget> m_shownBy;
-    bool m_remapping = false; // hidden and shown again for a new window below: no new showing
 };

@@ -6,10 +6,10 @@
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
-#include "platform/fonts.h"
-#include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/programwindows.h"
+#include "ui/fonts.h"
+#include "ui/stringgrid.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
-#include "platform/controls.h"
 #include "platform/formstyle.h"
-#include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/programwindows.h"
+#include "ui/controls.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QPushButton>

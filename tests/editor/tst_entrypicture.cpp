@@ -1,9 +1,9 @@
 // The editor shows an entry's picture by the path rule: a relative path lies below the program
 // folder whatever the current folder, an absolute one stays as it is, and only a regular file
 // is read.
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "support/editorfixture.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
 #include "exercise/programfolder.h"
-#include "platform/formregistry.h"
 #include "platform/formstyle.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include "support/fakes.h"
 #include "support/testsupport.h"

@@ -3,10 +3,10 @@
 #include "editor/helptext.h"
 #include "editor/tform1.h"
 #include "exercise/settings.h"
-#include "platform/formregistry.h"
-#include "platform/stringgrid.h"
 #include "support/fakes.h"
 #include "support/testsupport.h"
+#include "ui/formregistry.h"
+#include "ui/stringgrid.h"
 
 #include <QDir>
 #include <QFileInfo>

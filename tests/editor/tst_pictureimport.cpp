@@ -4,11 +4,11 @@
 #include "editor/pictureimport.h"
 #include "editor/tform1.h"
 #include "jpegfixtures.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "support/editorfixture.h"
 #include "support/fakes.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 // Tests of the picture menu: copying the shown picture to the clipboard and printing it through
 // the print dialog into a real PDF page, whose drawn picture is then measured.
 #include "editor/tform1.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "support/fakes.h"
 #include "support/testsupport.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>

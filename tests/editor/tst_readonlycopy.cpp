@@ -4,8 +4,8 @@
 // own files.
 #include "editor/tform1.h"
 #include "exercise/folders.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
 #include "support/fakes.h"
 #include "support/testsupport.h"
 

@@ -3,10 +3,10 @@
 #include "editor/tform1.h"
 #include "exercise/programfolder.h"
 #include "exercise/soundrule.h"
-#include "platform/formregistry.h"
-#include "platform/stringgrid.h"
 #include "support/editorfixture.h"
 #include "support/fakes.h"
+#include "ui/formregistry.h"
+#include "ui/stringgrid.h"
 
 #include <QDateTime>
 #include <QDir>

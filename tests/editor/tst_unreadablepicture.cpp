@@ -2,9 +2,9 @@
 // once for every showing, and once only when one action shows several entries in turn.
 #include "exercise/gridtext.h"
 #include "jpegfixtures.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "support/editorfixture.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QDir>
 #include <QFrame>

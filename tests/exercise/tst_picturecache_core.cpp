@@ -1,5 +1,5 @@
 // Tests of the picture cache: the fit inside the box, results kept while a file is unchanged and
-// decoded again when it changed, files that cannot be read, the memory bound, and prefetches.
+// decoded again when it changed, files that cannot be read, the memory bound, and decodes in the background.
 #include "exercise/picturecache.h"
 #include "exercise/pictureloads.h"
 
@@ -339,8 +339,10 @@ void TestPictureCache::clearForgetsEverything()
     cache.picture(path, {});
     PictureLoads loads(cache);
     loads.start({{0, file(u"vorab0.png"_s)}}, {}, nullptr, nullptr);
-    loads.waitForDone();
+    QCoreApplication::processEvents(); // the decode is under way or done
     cache.clear();
+    // A decode that ends after the clear keeps nothing either.
+    loads.waitForDone();
     QCOMPARE(cache.stats().entries, 0);
     QCOMPARE(cache.stats().bytes, 0);
     cache.picture(path, {});

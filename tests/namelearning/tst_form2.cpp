@@ -5,13 +5,13 @@
 #include "namelearning/boardgrid.h"
 #include "namelearning/boardshuffle.h"
 #include "namelearning/tform2.h"
-#include "platform/controls.h"
-#include "platform/formregistry.h"
 #include "platform/formstyle.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "support/fakes.h"
 #include "support/testsupport.h"
+#include "ui/controls.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

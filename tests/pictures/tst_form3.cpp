@@ -7,16 +7,16 @@
 #include "pictures/memorygame.h"
 #include "pictures/pictureshuffle.h"
 #include "pictures/tform3.h"
-#include "platform/artwork.h"
-#include "platform/controls.h"
-#include "platform/formregistry.h"
 #include "platform/formstyle.h"
-#include "platform/picturebox.h"
-#include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/fakes.h"
 #include "support/programwindows.h"
 #include "support/testsupport.h"
+#include "ui/artwork.h"
+#include "ui/controls.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

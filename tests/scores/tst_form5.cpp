@@ -4,14 +4,14 @@
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
 #include "exercise/settings.h"
-#include "platform/formregistry.h"
 #include "platform/formstyle.h"
-#include "platform/stringgrid.h"
 #include "scores/scorefile.h"
 #include "scores/scrambler.h"
 #include "scores/tform5.h"
 #include "support/fakes.h"
 #include "support/testsupport.h"
+#include "ui/formregistry.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "editor/tform1.h"
-#include "platform/formregistry.h"
 #include "support/fakes.h"
 #include "support/testsupport.h"
+#include "ui/formregistry.h"
 
 #include <QDateTime>
 #include <QFile>

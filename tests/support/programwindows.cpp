@@ -7,9 +7,9 @@
 #include "multiplechoice/tform4.h"
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
-#include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/testsupport.h"
+#include "ui/stringgrid.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 
 #include "support/fakes.h"
 
-#include "platform/formregistry.h"
+#include "ui/formregistry.h"
 
 #include <QColor>
 #include <QSize>

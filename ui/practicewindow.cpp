@@ -1,21 +1,19 @@
 // The practice window base.
 #include "practicewindow.h"
 
-#include "platform/entrysound.h"
 #include "platform/formstyle.h"
-#include "platform/keptwindow.h"
-#include "platform/picturebox.h"
+#include "ui/entrysound.h"
+#include "ui/keptwindow.h"
+#include "ui/picturebox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QPointer>
 
 PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
                                QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms), m_exercise(exercise)
+    : Form(services, forms, name, parent), m_exercise(exercise)
 {
-    setObjectName(name);
     // It covers the main window at its size: nothing to minimise it to, and a larger window would
     // show its fixed layout in a corner of an empty background. Maximised only with the main window.
     setWindowFlags(keptWindowFlags(true));
@@ -28,13 +26,6 @@ PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Ex
         [this] { coverMainWindow(); });
 }
 
-void PracticeWindow::setVisible(bool visible)
-{
-    if (visible && !isVisible() && !formStyleRestyling())
-        FormShow();
-    QWidget::setVisible(visible);
-}
-
 void PracticeWindow::launch()
 {
     bringBackIfMinimised(this);
@@ -42,48 +33,6 @@ void PracticeWindow::launch()
         raise();
     show();
     activateWindow();
-}
-
-QWidget* PracticeWindow::mainWindow() const
-{
-    return m_forms.find(QStringLiteral("Form1"));
-}
-
-void PracticeWindow::takeMainWindowStateAndSize()
-{
-    if (QWidget* main = mainWindow()) {
-        setWindowState(main->windowState());
-        resize(main->width(), main->height());
-    }
-}
-
-void PracticeWindow::coverMainWindow()
-{
-    if (QWidget* main = mainWindow()) {
-        resize(main->size());
-        move(main->pos());
-    }
-}
-
-void PracticeWindow::takeTopLevelFromMainWindow()
-{
-    if (QWidget* main = mainWindow())
-        setFormStyle(main, FormStyle::Normal);
-    setFormStyle(this, FormStyle::SystemStayOnTop);
-}
-
-void PracticeWindow::backToMainWindow()
-{
-    setFormStyle(this, FormStyle::Normal);
-    QWidget* main = mainWindow();
-    if (main)
-        setFormStyle(main, FormStyle::SystemStayOnTop);
-    close();
-    if (main) {
-        main->raise();
-        main->activateWindow();
-        main->setFocus();
-    }
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event)
@@ -97,8 +46,7 @@ void PracticeWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (!restoreMain || !event->isAccepted())
         return;
-    setFormStyle(this, FormStyle::Normal);
-    setFormStyle(main, FormStyle::SystemStayOnTop);
+    giveLevelToMainWindow();
     main->activateWindow();
 }
 
@@ -110,8 +58,7 @@ void PracticeWindow::endProgram()
     // The main window's question "Änderungen speichern?" must not open behind this window.
     const FormStyle style = formStyle(this);
     const FormStyle mainStyle = formStyle(main);
-    setFormStyle(this, FormStyle::Normal);
-    setFormStyle(main, FormStyle::SystemStayOnTop);
+    giveLevelToMainWindow();
     main->close();
     if (main->isVisible() && isVisible()) {
         // Closing was refused (a failed save): back to the game as it was.
@@ -139,15 +86,6 @@ void PracticeWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_background)
         m_background->setGeometry(rect());
-}
-
-FailureReport PracticeWindow::reportHere()
-{
-    QPointer<PracticeWindow> self(this);
-    return [self](const QString& reason) {
-        if (self)
-            self->m_services.dialogs.information(*self, reason);
-    };
 }
 
 void PracticeWindow::playEntrySound(int entry)

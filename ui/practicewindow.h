@@ -1,28 +1,21 @@
-// What the practice windows share: the show hook, covering the main window, the swap of
-// stay-on-top levels, the way back, the background, sounds, pauses and the score entry.
+// What the practice windows share beyond the window base: the way out of the program, the
+// background, sounds, pauses and the score entry.
 #pragma once
 
 #include "exercise/exercise.h"
-#include "platform/formregistry.h"
-#include "platform/results.h"
-#include "platform/services.h"
-
-#include <QWidget>
+#include "ui/form.h"
+#include "ui/results.h"
 
 #include <functional>
 
 class PictureBox;
 
-class PracticeWindow : public QWidget
+class PracticeWindow : public Form
 {
     Q_OBJECT
 public:
     PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
                    QWidget* parent = nullptr);
-
-    // Runs FormShow when the window becomes visible; a shown window shown again, or one only
-    // re-shown for a new stay-on-top level, is no new showing.
-    void setVisible(bool visible) override;
 
     // What the main window's launch button does with this window; plain showing by default.
     virtual void launch();
@@ -30,21 +23,7 @@ public:
     // True while a pause runs: the window ignores input until the rest of its step has run.
     bool paused() const { return m_pauses > 0; }
 
-public slots:
-    virtual void FormShow() {}
-
 protected:
-    QWidget* mainWindow() const;
-    template <class T> T* form(const QString& name) const { return m_forms.find<T>(name); }
-
-    // Takes the main window's window state and size (creation).
-    void takeMainWindowStateAndSize();
-    // Takes the main window's height, width, top and left, covering it exactly.
-    void coverMainWindow();
-    // The main window becomes normal, this window system-wide stay-on-top.
-    void takeTopLevelFromMainWindow();
-    // The reverse swap, hiding this window and giving the main window the focus.
-    void backToMainWindow();
     // Closes the main window, which ends the program through its own closing question; this
     // window steps back from its level meanwhile, and keeps it when the close is refused.
     void endProgram();
@@ -55,7 +34,6 @@ protected:
     // Plays entry N's sound by the sound rule; a failure is shown as a box of this window.
     void playEntrySound(int entry);
     void stopSound();
-    FailureReport reportHere();
 
     // Runs `then` after `ms` milliseconds without blocking; input is ignored meanwhile.
     void pauseThen(int ms, std::function<void()> then);
@@ -71,8 +49,6 @@ protected:
     // Closed by the window manager rather than "zurück": the main window still gets its level back.
     void closeEvent(QCloseEvent* event) override;
 
-    Services& m_services;
-    FormRegistry& m_forms;
     const Exercise& m_exercise;
 
 private:

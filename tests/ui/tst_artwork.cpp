@@ -1,6 +1,6 @@
 // Tests of the shared artwork and of a picture box given its picture only when first needed.
-#include "platform/artwork.h"
-#include "platform/picturebox.h"
+#include "ui/artwork.h"
+#include "ui/picturebox.h"
 
 #include <QFile>
 #include <QSet>

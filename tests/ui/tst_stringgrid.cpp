@@ -1,7 +1,7 @@
 // Cell editing in the string grid, as both the exercise table and the score table use it: the
 // editor opened by moving to a cell selects its text, Escape gives the cell back the text it
 // had, and an editor opened again on the same cell goes on at the end of the text.
-#include "platform/stringgrid.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QLineEdit>

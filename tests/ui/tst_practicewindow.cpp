@@ -3,12 +3,12 @@
 // background, the pause that holds input back, sounds and the way into the score window.
 #include "editor/tform1.h"
 #include "platform/formstyle.h"
-#include "platform/picturebox.h"
-#include "platform/practicewindow.h"
-#include "platform/stringgrid.h"
 #include "scores/tform5.h"
 #include "support/programwindows.h"
 #include "support/testsupport.h"
+#include "ui/picturebox.h"
+#include "ui/practicewindow.h"
+#include "ui/stringgrid.h"
 
 #include <QPushButton>
 #include <QTest>
