@@ -48,15 +48,16 @@ AppSettings defaults(const QString& programFolder)
     return AppSettings{QUrl::fromLocalFile(programFolder + manualFileName).toString(), defaultScrambleSeed};
 }
 
-AppSettings load(const QString& programFolder)
+namespace {
+
+// Takes the keys that `path` sets with a usable value into `s`.
+void takeFrom(const QString& path, AppSettings& s)
 {
-    AppSettings s = defaults(programFolder);
-    const QString path = programFolder + fileName;
     if (!QFileInfo(path).isFile())
-        return s;
+        return;
     const QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
-        return s;
+        return;
     // An unquoted comma makes QSettings split the value into a list; an address may hold commas.
     const QVariant home = ini.value(homePageKey);
     const QString homeText =
@@ -71,6 +72,21 @@ AppSettings load(const QString& programFolder)
     const quint32 seed = ini.value(scrambleSeedKey).toString().trimmed().toUInt(&ok, 10);
     if (ok)
         s.scrambleSeed = seed;
+}
+
+} // namespace
+
+AppSettings load(const QString& programFolder)
+{
+    return load(QStringList{programFolder + fileName}, programFolder);
+}
+
+AppSettings load(const QStringList& files, const QString& shareFolder)
+{
+    AppSettings s = defaults(shareFolder);
+    // The last file first, so that each earlier one overrides the keys it sets.
+    for (auto it = files.crbegin(); it != files.crend(); ++it)
+        takeFrom(*it, s);
     return s;
 }
 

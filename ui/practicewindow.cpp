@@ -92,7 +92,7 @@ void PracticeWindow::playEntrySound(int entry)
 {
     const QString stored = m_exercise.soundPath(entry);
     if (!stored.isEmpty())
-        playSoundOfEntry(m_services, *this, m_exercise.folders().data(), stored, m_exercise.name(entry), entry,
+        playSoundOfEntry(m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
                          reportHere());
 }
 
