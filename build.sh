@@ -6,11 +6,13 @@
 #   ./build.sh test           build and run every test (also once under ASan+UBSan)
 #   ./build.sh bench [NAME]   build and run the benchmarks (startup, rescale, ...)
 #   ./build.sh fuzz [SECONDS] build the fuzz targets with clang and run them
+#   ./build.sh deb            build the Debian package into build-deb/ and check it with lintian
+#   ./build.sh icons          render the PNG icons from their SVGs again (the results are committed)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 CALLER_DIR="$PWD" # a relative FILE for `run` means this folder, not the one the script moves to
 cd "$ROOT"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}" # JOBS=N in the environment for a shared machine
 PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user's exercises
 
 # libqt6multimedia6 brings Qt's ffmpeg media back end and the libraries it needs; the program uses
@@ -19,9 +21,12 @@ BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontcon
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)
-TEST_PACKAGES=(clang-format xvfb xauth openbox xdotool x11-utils imagemagick)
+# The installed menu entry, metainfo and file type are checked with the validators desktops use.
+TEST_PACKAGES=(clang-format xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils appstream)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ASSET_PACKAGES=(espeak-ng sox)
+ICON_PACKAGES=(librsvg2-bin)
+DEB_PACKAGES=(debhelper dpkg-dev lintian)
 
 ensure_packages() {
     local missing=()
@@ -163,7 +168,29 @@ case "$cmd" in
         build/artgen "$ROOT/resources"
         resources/generator/make_sounds.sh
         ;;
+    icons)
+        ensure_packages "${ICON_PACKAGES[@]}"
+        packaging/icons/make_icons.sh
+        ;;
+    deb)
+        # The package's own build dependencies are in debian/control; dpkg-buildpackage checks them.
+        ensure_packages "${BASE_PACKAGES[@]}" "${DEB_PACKAGES[@]}"
+        version="$(dpkg-parsechangelog -S Version)"
+        arch="$(dpkg-architecture -qDEB_HOST_ARCH)"
+        # No debug symbol package: a school installs the program, not its debugging data.
+        DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} noddebs" dpkg-buildpackage -b -us -uc -j"$JOBS"
+        # dpkg-buildpackage writes beside the source tree; the results go into build-deb/.
+        mkdir -p build-deb
+        for f in "namfindel_${version}_${arch}.deb" "namfindel_${version}_${arch}.buildinfo" \
+            "namfindel_${version}_${arch}.changes"; do
+            mv -f "../$f" build-deb/
+        done
+        debian/rules clean >/dev/null # the package build's own folders in the tree
+        lintian --fail-on error,warning "build-deb/namfindel_${version}_${arch}.changes"
+        echo "Package: $ROOT/build-deb/namfindel_${version}_${arch}.deb"
+        echo "Install: sudo apt-get install ./build-deb/namfindel_${version}_${arch}.deb"
+        ;;
     *)
-        echo "usage: $0 build|run|test|bench [NAME]|fuzz [SECONDS]|assets"; exit 2
+        echo "usage: $0 build|run|test|bench [NAME]|fuzz [SECONDS]|assets|icons|deb"; exit 2
         ;;
 esac

@@ -11,6 +11,7 @@
 #include "ui/artwork.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -32,6 +33,14 @@ std::future<void>& earlyWork()
     static std::future<void> work;
     return work;
 }
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/namfindel-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 } // namespace
 
 void startEarlyWork()
@@ -48,6 +57,9 @@ void startEarlyWork()
 
 void setUp(QApplication& app)
 {
+    QGuiApplication::setDesktopFileName(desktopId);
+    // Every window, message box and file dialog shows it; on X11 the window has no other icon.
+    QApplication::setWindowIcon(programIcon());
     QApplication::setApplicationName(QStringLiteral("Namfindel"));
     // No display name: Qt would append it to every window title, and the titles are the windows' own.
     // A corrupt or hostile picture must not blow up memory: refuse decodes above this size.
@@ -67,7 +79,7 @@ void setUp(QApplication& app)
 
 TForm1* createForms(Services& services, FormRegistry& forms, const Folders& folders, const QStringList& args)
 {
-    const AppSettings settings = settings::load(folders.program());
+    const AppSettings settings = settings::load(folders.settingsFiles(), folders.share());
     auto* form1 = new TForm1(services, forms, folders, settings, args);
     form1->setAttribute(Qt::WA_DeleteOnClose, false);
     forms.add(form1);

@@ -31,6 +31,15 @@ inline void step(const char* what)
         std::fprintf(stderr, "step %s %.1f\n", what, double(stepClock().nsecsElapsed()) / 1e6);
 }
 
+// With the probe enabled, prints "usable <entries> data <folder>" on stderr: where this start keeps
+// its data, and how many entries of the exercise it started with have a name and a picture found.
+inline void noteFolders(const QString& dataFolder, qsizetype usableEntries)
+{
+    if (enabled())
+        std::fprintf(stderr, "usable %lld data %s\n", static_cast<long long>(usableEntries),
+                     dataFolder.toLocal8Bit().constData());
+}
+
 // The peak resident memory of this process so far (VmHWM), in KiB; -1 where unknown. A parent's
 // wait4() figure would also count the pages the child shared with it before exec.
 inline long long peakResidentKiB()

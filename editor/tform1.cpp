@@ -742,6 +742,10 @@ void TForm1::Button3Click()
 {
     FileDialogOptions o;
     o.initialFolder = m_exercise->folders().exercises();
+    // The exercises of a copy that cannot be written stay loadable beside the user's own.
+    const QString readOnlyTree = m_exercise->folders().readOnlyTree();
+    if (!readOnlyTree.isEmpty() && QFileInfo(readOnlyTree + Folders::exercisesFolder).isDir())
+        o.alsoReachable << readOnlyTree + Folders::exercisesFolder;
     o.filters = {QStringLiteral("öffne (*.ueb)")};
     o.defaultSuffix = QStringLiteral("ueb");
     const QString file = m_services.dialogs.openFile(*this, o);

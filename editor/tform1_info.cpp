@@ -125,7 +125,11 @@ void TForm1::Button15Click()
         // A topic leading outside keeps the notice as it is; hiding then says why nothing is stored.
         if (!programfolder::staysInside(topic))
             return;
-        const QString file = helptext::rightsFilePath(folders, topic);
+        QString file = helptext::rightsFilePath(folders, topic);
+        // An exercise from a read-only copy brings its notices there; a notice stored since wins.
+        const QString stored = Folders::picturesFolder + topic + QLatin1Char('\\') + helptext::rightsFileName;
+        if (!QFileInfo(file).isFile() && m_exercise->rootFor(stored) != folders.data())
+            file = m_exercise->localPath(stored);
         if (!QFileInfo(file).isFile())
             return; // the notice keeps what it holds: the default at first, later the last text
         QByteArray bytes;
@@ -140,7 +144,7 @@ void TForm1::Button15Click()
 
 void TForm1::Button9Click()
 {
-    // The default manual lies beside the program, not among the data.
-    m_services.desktop.openUrl(*this, settings::homePageUrl(m_settings.homePage, m_exercise->folders().program()),
+    // The default manual lies with the program's own files, not among the data.
+    m_services.desktop.openUrl(*this, settings::homePageUrl(m_settings.homePage, m_exercise->folders().share()),
                                reportHere());
 }

@@ -168,8 +168,10 @@ void TForm1::Button20Click()
 void TForm1::takePracticeOptions(const PracticeOptions& options)
 {
     m_settings.practice = options;
-    QString error;
-    if (!settings::savePractice(m_exercise->folders().program(), options, &error))
+    // Into the file that wins over the others: the user's own, or the portable copy's.
+    const QStringList& files = m_exercise->folders().settingsFiles();
+    QString error = QStringLiteral("Die Einstellungen können nicht gespeichert werden.");
+    if (files.isEmpty() || !settings::savePractice(files.first(), options, &error))
         m_services.dialogs.information(m_settingsWindow ? static_cast<QWidget&>(*m_settingsWindow)
                                                         : static_cast<QWidget&>(*this),
                                        error + QStringLiteral(" Die Einstellungen gelten, bis das Programm endet."));

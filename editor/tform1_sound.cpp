@@ -65,5 +65,6 @@ void TForm1::Button16Click()
 
 void TForm1::BitBtn3Click()
 {
-    playStoredSound(m_services, *this, m_exercise->folders().data(), m_exercise->soundPath(entryIndex), reportHere());
+    playStoredSound(m_services, *this, m_exercise->rootFor(m_exercise->soundPath(entryIndex)),
+                    m_exercise->soundPath(entryIndex), reportHere());
 }

@@ -66,6 +66,18 @@ void Exercise::setSoundPath(int entry, const QString& stored)
     setCell(SoundColumn, entry, stored);
 }
 
+QString Exercise::rootFor(const QString& stored) const
+{
+    if (!m_readTree.isEmpty() && programfolder::isRegularFile(programfolder::localPath(m_readTree, stored)))
+        return m_readTree;
+    return m_folders.data();
+}
+
+QString Exercise::localPath(const QString& stored) const
+{
+    return programfolder::localPath(rootFor(stored), stored);
+}
+
 bool Exercise::hasPictureFile(int entry) const
 {
     const QString stored = picturePath(entry);
@@ -92,6 +104,7 @@ bool Exercise::load(const QString& localPath, Shape shape, QString* error)
         return false;
     if (shape == Shape::FourColumns)
         m_table.setColCount(columnCount);
+    m_readTree = m_folders.treeOfExerciseFile(localPath);
     return true;
 }
 

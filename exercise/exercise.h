@@ -49,8 +49,11 @@ public:
     void setPicturePath(int entry, const QString& stored);
     void setSoundPath(int entry, const QString& stored);
 
-    // A stored path in local form: relative paths below the data folder, absolute ones as they are.
-    QString localPath(const QString& stored) const { return m_folders.localPath(stored); }
+    // The folder a relative stored path is read against: the tree of a read-only copy the exercise
+    // was loaded from when the file is there, else the data folder.
+    QString rootFor(const QString& stored) const;
+    // A stored path in local form: relative paths below rootFor(), absolute ones as they are.
+    QString localPath(const QString& stored) const;
     QString pictureFile(int entry) const { return localPath(picturePath(entry)); }
     QString soundFile(int entry) const { return localPath(soundPath(entry)); }
 
@@ -63,7 +66,8 @@ public:
 
     // Reading an exercise file replaces the table (the row count becomes the file's record count);
     // `FourColumns` then sets the column count to 4, `AsInFile` keeps the file's. On failure false
-    // with a German reason, and the table stays as it was. The topic is not touched.
+    // with a German reason, and the table stays as it was. The topic is not touched. A file from the
+    // "Dateien" of a read-only copy reads its stored paths against that copy first.
     enum class Shape { AsInFile, FourColumns };
     bool load(const QString& localPath, Shape shape, QString* error);
     // Writes the whole table, replacing the file atomically; false with a German reason.
@@ -77,6 +81,7 @@ private:
     void setCell(int column, int row, const QString& text);
 
     Folders m_folders;
+    QString m_readTree; // the read-only tree the loaded file came from; empty for any other file
     Grid m_table{columnCount, rowCount};
     QString m_topic;
 };

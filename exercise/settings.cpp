@@ -16,10 +16,11 @@ namespace settings {
 
 namespace {
 
-// The text after "key=" in the top-level or [General] section, as typed. QSettings would take
-// the backslashes of a Windows path for escapes ("C:\Lernen" loses its "\L").
 // A settings file larger than this is not one the program or a teacher wrote.
 constexpr qint64 kMaxFileSize = 256 * 1024;
+
+// The text after "key=" in the top-level or [General] section, as typed. QSettings would take
+// the backslashes of a Windows path for escapes ("C:\Lernen" loses its "\L").
 
 QString rawValue(const QString& path, const QString& key)
 {
@@ -54,15 +55,16 @@ AppSettings defaults(const QString& programFolder)
     return AppSettings{QUrl::fromLocalFile(programFolder + manualFileName).toString(), defaultScrambleSeed};
 }
 
-AppSettings load(const QString& programFolder)
+namespace {
+
+// Takes the keys that `path` sets with a usable value into `s`.
+void takeFrom(const QString& path, AppSettings& s)
 {
-    AppSettings s = defaults(programFolder);
-    const QString path = programFolder + fileName;
     if (!QFileInfo(path).isFile())
-        return s;
+        return;
     const QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
-        return s;
+        return;
     // An unquoted comma makes QSettings split the value into a list; an address may hold commas.
     const QVariant home = ini.value(homePageKey);
     const QString homeText =
@@ -82,6 +84,21 @@ AppSettings load(const QString& programFolder)
     o.feedback = flagFromText(rawValue(path, feedbackKey), o.feedback);
     o.nameReveal = revealFromText(rawValue(path, nameRevealKey), o.nameReveal);
     o.waitForSound = flagFromText(rawValue(path, waitForSoundKey), o.waitForSound);
+}
+
+} // namespace
+
+AppSettings load(const QString& programFolder)
+{
+    return load(QStringList{programFolder + fileName}, programFolder);
+}
+
+AppSettings load(const QStringList& files, const QString& shareFolder)
+{
+    AppSettings s = defaults(shareFolder);
+    // The last file first, so that each earlier one overrides the keys it sets.
+    for (auto it = files.crbegin(); it != files.crend(); ++it)
+        takeFrom(*it, s);
     return s;
 }
 
@@ -179,9 +196,8 @@ QString unwritable(const QString& path)
 
 } // namespace
 
-bool savePractice(const QString& programFolder, const PracticeOptions& options, QString* error)
+bool savePractice(const QString& path, const PracticeOptions& options, QString* error)
 {
-    const QString path = programFolder + fileName;
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -246,8 +262,10 @@ bool savePractice(const QString& programFolder, const PracticeOptions& options, 
     QByteArray out;
     for (const Line& line : std::as_const(lines))
         out += line.text + line.end;
+    // The user's settings folder does not exist before the first save.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(out) != out.size() || !file.commit())
         return fail(unwritable(path));
     return true;
 }

@@ -1,9 +1,11 @@
-// The program's few settings, kept in the optional file Namfindel.ini in the program folder and
-// read once at start. A missing file or key, or a value that cannot be used, means the default.
-// The practice options are also written back, from the settings window.
+// The program's few settings, kept in the optional file Namfindel.ini (in the program folder of a
+// portable copy, else the user's and the system's) and read once at start. A missing file or key,
+// or a value that cannot be used, means the default. The practice options are also written back,
+// from the settings window.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -42,11 +44,15 @@ inline const QString manualFileName = QStringLiteral("Anleitung.html");
 // The defaults, for a program in `programFolder` (with its trailing separator).
 AppSettings defaults(const QString& programFolder);
 AppSettings load(const QString& programFolder);
+// The settings from `files`, the first one winning per key; the defaults for the manual in
+// `shareFolder` (with its trailing separator).
+AppSettings load(const QStringList& files, const QString& shareFolder);
 
-// Writes the practice options into the settings file in `programFolder`, replacing it atomically.
-// Every other line stays as it was, byte for byte; a key already there keeps its place. False with
-// a German reason when the file cannot be read or written; the file is then unchanged.
-bool savePractice(const QString& programFolder, const PracticeOptions& options, QString* error);
+// Writes the practice options into the settings file `path`, replacing it atomically; its folder
+// is made when missing. Every other line stays as it was, byte for byte; a key already there keeps
+// its place. False with a German reason when the file cannot be read or written; the file is then
+// unchanged.
+bool savePractice(const QString& path, const PracticeOptions& options, QString* error);
 
 // The text a value is stored as ("ja", "nein", "2", "3", "Klick") and back; an unknown text gives
 // `fallback`.

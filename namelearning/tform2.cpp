@@ -392,7 +392,7 @@ void TForm2::playRevealSound(int entry)
     m_soundPlaying = false;
     m_waitAfterSound = false;
     m_soundPlaying = playSoundOfEntry(
-        m_services, *this, m_exercise.folders().data(), stored, m_exercise.name(entry), entry,
+        m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
         [self, local](const QString& reason) {
             if (self)
                 self->reportSoundOnce(local, reason);

@@ -71,6 +71,12 @@ QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::
         dialog.setDefaultSuffix(o.defaultSuffix);
     if (!o.fileName.isEmpty())
         dialog.selectFile(o.fileName);
+    if (!o.alsoReachable.isEmpty()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const QString& folder : o.alsoReachable)
+            places << QUrl::fromLocalFile(folder);
+        dialog.setSidebarUrls(places);
+    }
     if (mode == QFileDialog::AcceptOpen)
         dialog.setFileMode(o.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     else

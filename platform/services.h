@@ -31,8 +31,9 @@ struct FileDialogOptions
     QString fileName;      // offered file name
     QStringList filters;   // Qt filter strings, "Name (*.a *.b)"
     int selectedFilter = 0;
-    QString defaultSuffix; // without the dot, added when the user typed none
-    bool mustExist = true; // open dialogs only
+    QString defaultSuffix;     // without the dot, added when the user typed none
+    bool mustExist = true;     // open dialogs only
+    QStringList alsoReachable; // local folders offered beside the initial one, one click away
 };
 
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that

@@ -95,7 +95,7 @@ void PracticeWindow::playEntrySound(int entry)
 {
     const QString stored = m_exercise.soundPath(entry);
     if (!stored.isEmpty())
-        playSoundOfEntry(m_services, *this, m_exercise.folders().data(), stored, m_exercise.name(entry), entry,
+        playSoundOfEntry(m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
                          reportHere());
 }
 
@@ -123,7 +123,7 @@ void PracticeWindow::speakName(int entry)
         return;
     QPointer<PracticeWindow> self(this);
     playSoundOfEntry(
-        m_services, *this, m_exercise.folders().data(), stored, m_exercise.name(entry), entry,
+        m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
         [self, local](const QString& reason) {
             if (!self || self->m_failedPrompts.contains(local))
                 return;

@@ -196,6 +196,7 @@ private slots:
 
     // Start.
     void germanTranslations();
+    void iconAndDesktopEntryOfEveryWindow();
     void controlsAtStart_data();
     void controlsAtStart();
     void appearanceAtStart();
@@ -276,6 +277,32 @@ void TestForm1::germanTranslations()
     QCOMPARE(box.button(QMessageBox::Yes)->text(), u"&Ja"_s);
     QCOMPARE(box.button(QMessageBox::No)->text(), u"&Nein"_s);
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), u"Datei&name:"_s);
+}
+
+void TestForm1::iconAndDesktopEntryOfEveryWindow()
+{
+    // The desktop finds the menu entry by this name; a mismatch leaves the windows without it.
+    const QString packaging = QStringLiteral(NAMFINDEL_SOURCE_DIR "/packaging/");
+    QVERIFY(QFileInfo::exists(packaging + QGuiApplication::desktopFileName() + u".desktop"_s));
+    // The icon of the windows is the one installed for the menu, at every size drawn for it.
+    FakeWorld world;
+    FormRegistry forms;
+    application::createForms(world.services, forms, world.folders(), {});
+    QMessageBox box;
+    QList<QWidget*> windows = forms.forms();
+    windows.append(&box);
+    for (const int size : {16, 48, 256}) {
+        const QImage drawn(packaging + u"icons/hicolor/%1x%1/apps/"_s.arg(size) + QGuiApplication::desktopFileName() +
+                           u".png"_s);
+        QVERIFY(!drawn.isNull());
+        for (QWidget* w : windows) {
+            const QImage shown = w->windowIcon().pixmap(size).toImage();
+            QVERIFY2(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                         drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     qPrintable(w->objectName() + u" at "_s + QString::number(size)));
+        }
+    }
+    qDeleteAll(forms.forms());
 }
 
 void TestForm1::controlsAtStart_data()

@@ -2,6 +2,7 @@
 // keep, the settings file that the next start reads, and a file that cannot be written.
 #include "editor/tform1.h"
 #include "editor/tform1_settings.h"
+#include "exercise/folders.h"
 #include "ui/formregistry.h"
 
 #include "support/fakes.h"
@@ -14,9 +15,11 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -27,14 +30,25 @@ struct Editor
     FakeWorld world;
     FormRegistry forms;
     std::unique_ptr<TForm1> form;
+    std::optional<Folders> installed; // the folders of an installed program, when set
 
     Editor() { start(); }
+    // The program as installed: a data folder and a settings file of the user's own.
+    explicit Editor(const FolderFacts& facts)
+    {
+        QString error;
+        installed = Folders::choose(facts, &error);
+        QVERIFY2(installed, qPrintable(error));
+        start();
+    }
+    Folders folders() const { return installed ? *installed : world.folders(); }
     // A new start of the program over the same folder: the settings file is read again.
     void start()
     {
         form.reset();
         forms = FormRegistry();
-        form = std::make_unique<TForm1>(world.services, forms, world.folders(), world.appSettings(), QStringList{});
+        form = std::make_unique<TForm1>(world.services, forms, folders(),
+                                        settings::load(folders().settingsFiles(), folders().share()), QStringList{});
         forms.add(form.get());
         form->show();
     }
@@ -43,7 +57,8 @@ struct Editor
         QTest::mouseClick(form->Button20, Qt::LeftButton);
         return form->settingsWindow();
     }
-    QString settingsFile() const { return world.folders().program() + settings::fileName; }
+    // Where the start decided the settings live.
+    QString settingsFile() const { return folders().settingsFiles().first(); }
 };
 
 PracticeOptions options(bool speak, bool feedback, NameReveal reveal, bool waitForSound)
@@ -70,6 +85,7 @@ private slots:
     void cancelKeepsWhatWasSaved();
     void otherLinesOfTheFileStay();
     void unwritableFileIsToldAndTheOptionsStillHold();
+    void installedProgramKeepsThemInTheUsersConfig();
 };
 
 void TestSettingsWindow::opensWithTheDefaults()
@@ -117,7 +133,7 @@ void TestSettingsWindow::savedOptionsHoldAndOutliveTheProgram()
     QVERIFY(testsupport::choosePracticeOptions(*ed.form, chosen));
     QVERIFY(ed.form->practiceOptions() == chosen);
     QVERIFY(ed.world.dialogs.allMessages().isEmpty());
-    QVERIFY(settings::load(ed.world.folders().program()).practice == chosen);
+    QVERIFY(settings::load(ed.folders().settingsFiles(), ed.folders().share()).practice == chosen);
 
     ed.start();
     QVERIFY(ed.form->practiceOptions() == chosen);
@@ -155,7 +171,7 @@ void TestSettingsWindow::otherLinesOfTheFileStay()
     QVERIFY(testsupport::choosePracticeOptions(*ed.form, options(true, true, NameReveal::AfterThreeSeconds, false)));
     const QByteArray after = testsupport::readBytes(ed.settingsFile());
     QVERIFY2(after.startsWith(before), after.constData());
-    const AppSettings read = settings::load(ed.world.folders().program());
+    const AppSettings read = settings::load(ed.folders().settingsFiles(), ed.folders().share());
     QCOMPARE(read.homePage, u"www.example.org"_s);
     QCOMPARE(read.scrambleSeed, 4711u);
     QVERIFY(read.practice.speakNames && read.practice.feedback);
@@ -173,6 +189,33 @@ void TestSettingsWindow::unwritableFileIsToldAndTheOptionsStillHold()
              qPrintable(ed.world.dialogs.informations.first()));
     QVERIFY(ed.world.dialogs.informations.first().endsWith(u"Die Einstellungen gelten, bis das Programm endet."_s));
     QVERIFY(ed.form->practiceOptions() == chosen);
+}
+
+void TestSettingsWindow::installedProgramKeepsThemInTheUsersConfig()
+{
+    QTemporaryDir root;
+    const QString prefix = root.path();
+    QVERIFY(QDir().mkpath(prefix + u"/usr/bin"_s));
+    QVERIFY(QDir().mkpath(prefix + u"/usr/share/namfindel"_s));
+    QVERIFY(testsupport::writeBytes(prefix + u"/etc/xdg/namfindel/Namfindel.ini"_s, "NameZeigen=2\nScoreSeed=9\n"));
+    FolderFacts facts;
+    facts.programFolder = prefix + u"/usr/bin"_s;
+    facts.installedLayout = true;
+    facts.home = prefix + u"/home/kind"_s;
+    facts.xdgConfigDirs = prefix + u"/etc/xdg"_s;
+    Editor ed(facts);
+    QVERIFY(!QTest::currentTestFailed());
+    // The system's file is read, never written; the user's is made on the first save.
+    QCOMPARE(ed.form->practiceOptions().nameReveal, NameReveal::AfterTwoSeconds);
+    const QString userFile = prefix + u"/home/kind/.config/namfindel/Namfindel.ini"_s;
+    QCOMPARE(ed.settingsFile(), userFile);
+    QVERIFY(testsupport::choosePracticeOptions(*ed.form, options(true, false, NameReveal::AfterTwoSeconds, true)));
+    QVERIFY(ed.world.dialogs.allMessages().isEmpty());
+    QVERIFY(QFile::exists(userFile));
+    QCOMPARE(testsupport::readBytes(prefix + u"/etc/xdg/namfindel/Namfindel.ini"_s), "NameZeigen=2\nScoreSeed=9\n"_ba);
+    ed.start();
+    QVERIFY(ed.form->practiceOptions() == options(true, false, NameReveal::AfterTwoSeconds, true));
+    QCOMPARE(ed.form->appSettings().scrambleSeed, 9u); // the rest still comes from the system's
 }
 
 QTEST_MAIN(TestSettingsWindow)

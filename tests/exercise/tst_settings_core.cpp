@@ -37,6 +37,8 @@ private slots:
     void keepsTheRestOfTheFile();
     void failureLeavesTheFile_data();
     void failureLeavesTheFile();
+    void madeInTheUsersNewFolder();
+    void firstFileWinsPerKey();
 };
 
 void TestSettings::readsWhatIsTyped_data()
@@ -85,14 +87,14 @@ void TestSettings::roundTrip()
     const QString folder = dir.path() + u'/';
     QVERIFY(write(folder + settings::fileName, "Homepage=C:\\Lernen\\start.html\nScoreSeed=42\n"));
     QString error;
-    QVERIFY2(settings::savePractice(folder, options, &error), qPrintable(error));
+    QVERIFY2(settings::savePractice(folder + settings::fileName, options, &error), qPrintable(error));
     const AppSettings s = settings::load(folder);
     QVERIFY(s.practice == options);
     QCOMPARE(s.homePage, u"C:\\Lernen\\start.html"_s);
     QCOMPARE(s.scrambleSeed, 42u);
     // Written twice, the file does not grow.
     const QByteArray once = read(folder + settings::fileName);
-    QVERIFY(settings::savePractice(folder, options, &error));
+    QVERIFY(settings::savePractice(folder + settings::fileName, options, &error));
     QCOMPARE(read(folder + settings::fileName), once);
 }
 
@@ -129,7 +131,8 @@ void TestSettings::keepsTheRestOfTheFile()
     if (!before.isEmpty())
         QVERIFY(write(folder + settings::fileName, before));
     QString error;
-    QVERIFY2(settings::savePractice(folder, {true, false, NameReveal::OnClick, true}, &error), qPrintable(error));
+    QVERIFY2(settings::savePractice(folder + settings::fileName, {true, false, NameReveal::OnClick, true}, &error),
+             qPrintable(error));
     QCOMPARE(read(folder + settings::fileName), after);
 }
 
@@ -137,7 +140,7 @@ void TestSettings::failureLeavesTheFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("settings file is a folder") << u"folder"_s;
-    QTest::newRow("program folder missing") << u"missing"_s;
+    QTest::newRow("a file where its folder would be") << u"blocked"_s;
     QTest::newRow("file too large") << u"large"_s;
 }
 
@@ -149,18 +152,41 @@ void TestSettings::failureLeavesTheFile()
     QByteArray large;
     if (kind == u"folder")
         QVERIFY(QDir(dir.path()).mkdir(settings::fileName));
-    else if (kind == u"missing")
-        folder = dir.path() + u"/fehlt/"_s;
-    else {
+    else if (kind == u"blocked") {
+        QVERIFY(write(dir.path() + u"/namfindel"_s, "kein Ordner"));
+        folder = dir.path() + u"/namfindel/"_s;
+    } else {
         large = QByteArray(300 * 1024, ';');
         QVERIFY(write(folder + settings::fileName, large));
     }
     QString error;
-    QVERIFY(!settings::savePractice(folder, {true, true, NameReveal::OnClick, true}, &error));
+    QVERIFY(!settings::savePractice(folder + settings::fileName, {true, true, NameReveal::OnClick, true}, &error));
     QVERIFY2(error.startsWith(u"Die Einstellungen"_s), qPrintable(error));
     QVERIFY(error.contains(QDir::toNativeSeparators(folder + settings::fileName)));
     if (kind == u"large")
         QCOMPARE(read(folder + settings::fileName), large);
+}
+
+void TestSettings::madeInTheUsersNewFolder()
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + u"/config/namfindel/"_s + settings::fileName;
+    const PracticeOptions options{true, true, NameReveal::AfterTwoSeconds, false};
+    QString error;
+    QVERIFY2(settings::savePractice(file, options, &error), qPrintable(error));
+    QVERIFY(settings::load(QStringList{file}, dir.path() + u'/').practice == options);
+}
+
+void TestSettings::firstFileWinsPerKey()
+{
+    // The user's file names two options; the system's sets all four, and the rest come from it.
+    QTemporaryDir dir;
+    const QString user = dir.path() + u"/user.ini"_s;
+    const QString system = dir.path() + u"/system.ini"_s;
+    QVERIFY(write(user, "NamenVorsprechen=nein\nNameZeigen=2\n"));
+    QVERIFY(write(system, "NamenVorsprechen=ja\nRueckmeldung=ja\nNameZeigen=Klick\nTonAbwarten=ja\n"));
+    const PracticeOptions read = settings::load(QStringList{user, system}, dir.path() + u'/').practice;
+    QVERIFY(read == (PracticeOptions{false, true, NameReveal::AfterTwoSeconds, true}));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -1,0 +1,180 @@
+// The German command line. QCommandLineParser does the parsing; the texts are the program's own,
+// since the parser's help and error texts are English.
+#include "commandline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#ifndef NAMFINDEL_VERSION
+#define NAMFINDEL_VERSION "0"
+#endif
+
+namespace commandline {
+
+namespace {
+
+const QString helpName = QStringLiteral("help");
+const QString versionName = QStringLiteral("version");
+const QString dataName = QStringLiteral("daten");
+
+// The options as the help lists them. A later option is one more line here.
+QList<QCommandLineOption> programOptions()
+{
+    return {
+        QCommandLineOption({QStringLiteral("h"), helpName}, QStringLiteral("Zeigt diese Hilfe an.")),
+        QCommandLineOption({QStringLiteral("v"), versionName}, QStringLiteral("Zeigt die Version des Programms an.")),
+        QCommandLineOption(dataName,
+                           QStringLiteral("Legt Übungen, Bilder, Sounds und Ergebnisse im ORDNER ab statt im "
+                                          "gewohnten Datenordner (siehe unten). Fehlt darin der Ordner „Dateien“, "
+                                          "wird die Beispielübung hineinkopiert."),
+                           QStringLiteral("ORDNER")),
+    };
+}
+
+// Qt's own options for every program with windows (-platform, -style, ...). The window system
+// reads them later; here they only must not count as unknown.
+QList<QCommandLineOption> qtOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet", "session"}) {
+        QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("wert"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        options << o;
+    }
+    for (const char* name : {"reverse", "nograb", "dograb", "sync", "widgetcount"}) {
+        QCommandLineOption o(QString::fromLatin1(name));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        options << o;
+    }
+    return options;
+}
+
+QString shownName(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+const QString helpHint = QStringLiteral("Hilfe: namfindel --help");
+
+// `text` in lines of at most `width` characters, every line after the first indented by `indent`.
+QString wrapped(const QString& text, qsizetype indent, qsizetype width)
+{
+    QString out;
+    qsizetype column = indent;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (column > indent && column + 1 + word.size() > width) {
+            out += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+        } else if (column > indent) {
+            out += QLatin1Char(' ');
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    }
+    return out;
+}
+
+} // namespace
+
+Request parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // "-platform offscreen" as Qt writes its own options, not as -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(programOptions());
+    parser.addOptions(qtOptions());
+    parser.addPositionalArgument(QStringLiteral("DATEI"), QString());
+
+    Request request;
+    if (!parser.parse(arguments)) {
+        request.action = Request::Action::Refused;
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            request.message = QStringLiteral("Unbekannte Option „%1“.").arg(shownName(unknown.constFirst()));
+        } else {
+            // The parser's only other complaint: an option that needs a value came last.
+            QString option = arguments.isEmpty() ? QString() : arguments.constLast();
+            request.message = QStringLiteral("Bei der Option „%1“ fehlt der Wert.").arg(option);
+        }
+        request.message += QLatin1Char('\n') + helpHint;
+        return request;
+    }
+    if (parser.isSet(helpName)) {
+        request.action = Request::Action::Help;
+        return request;
+    }
+    if (parser.isSet(versionName)) {
+        request.action = Request::Action::Version;
+        return request;
+    }
+    if (parser.isSet(dataName)) {
+        request.dataFolder = parser.value(dataName);
+        if (request.dataFolder.isEmpty()) {
+            request.action = Request::Action::Refused;
+            request.message = QStringLiteral("Bei der Option „--daten“ fehlt der Ordner.\n") + helpHint;
+            return request;
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty())
+        request.exerciseFile = positional.constFirst();
+    return request;
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral("Aufruf: namfindel [OPTIONEN] [DATEI]\n"
+                                  "Quillbramen Namfindel: Namen lernen mit Bildern.\n\n"
+                                  "Optionen:\n");
+    QStringList heads;
+    const QList<QCommandLineOption> options = programOptions();
+    for (const QCommandLineOption& o : options) {
+        QStringList names;
+        for (const QString& name : o.names())
+            names << shownName(name);
+        QString head = names.join(QStringLiteral(", "));
+        if (!o.valueName().isEmpty())
+            head += QLatin1Char(' ') + o.valueName();
+        heads << head;
+    }
+    qsizetype width = 0;
+    for (const QString& head : std::as_const(heads))
+        width = qMax(width, head.size());
+    for (qsizetype i = 0; i < options.size(); ++i)
+        text += QStringLiteral("  ") + heads.at(i).leftJustified(width + 2) +
+                wrapped(options.at(i).description(), width + 4, 96) + QLatin1Char('\n');
+    text += QStringLiteral(
+        "\nArgument:\n"
+        "  DATEI  Die Übungsdatei (.ueb), die beim Start geladen wird, vom aktuellen Ordner aus gesehen.\n"
+        "\nWo die Daten liegen:\n"
+        "  Die Übungen (Dateien), Bilder (Fotos), Sounds (Sound) und Ergebnisse (Scores) liegen im\n"
+        "  Datenordner. Das ist\n"
+        "  - der mit --daten angegebene Ordner;\n"
+        "  - sonst der Ordner des Programms, wenn er beschreibbar ist und das Programm nicht installiert\n"
+        "    ist (oder neben ihm schon „Dateien“ oder „Namfindel.ini“ liegt): eine tragbare Kopie, mit\n"
+        "    den Einstellungen in Namfindel.ini neben dem Programm;\n"
+        "  - sonst $XDG_DATA_HOME/Namfindel (meist ~/.local/share/Namfindel), mit den Einstellungen in\n"
+        "    $XDG_CONFIG_HOME/namfindel/Namfindel.ini (meist ~/.config/namfindel/Namfindel.ini) und\n"
+        "    /etc/xdg/namfindel/Namfindel.ini für alle Benutzer.\n"
+        "  Ein neuer Datenordner bekommt die Beispielübung. Die Übungen eines schreibgeschützten\n"
+        "  Programmordners (CD, Schulnetz) lassen sich weiter laden.\n");
+    return text;
+}
+
+QString versionText()
+{
+    return QStringLiteral("namfindel ") + QStringLiteral(NAMFINDEL_VERSION) + QLatin1Char('\n');
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace commandline

@@ -1,0 +1,106 @@
+// The German command line: what each command line asks for, German refusals, and a help that
+// names every option and says where the data lives.
+#include "app/commandline.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using commandline::Request;
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void requests_data();
+    void requests();
+    void refusals_data();
+    void refusals();
+    void helpIsGerman();
+    void version();
+};
+
+void TestCommandLine::requests_data()
+{
+    QTest::addColumn<QStringList>("args"); // after the program's name
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("dataFolder");
+    QTest::addColumn<QString>("exerciseFile");
+    const int run = int(Request::Action::Run);
+    const int help = int(Request::Action::Help);
+    const int version = int(Request::Action::Version);
+    QTest::newRow("nothing") << QStringList() << run << QString() << QString();
+    QTest::newRow("a double-clicked exercise")
+        << QStringList{u"/home/anna/Bäume.ueb"_s} << run << QString() << u"/home/anna/Bäume.ueb"_s;
+    QTest::newRow("only the first file counts")
+        << QStringList{u"a.ueb"_s, u"b.ueb"_s} << run << QString() << u"a.ueb"_s;
+    QTest::newRow("data folder and exercise")
+        << QStringList{u"--daten"_s, u"Klasse 3b"_s, u"Vögel.ueb"_s} << run << u"Klasse 3b"_s << u"Vögel.ueb"_s;
+    QTest::newRow("data folder with =") << QStringList{u"--daten=/srv/x"_s} << run << u"/srv/x"_s << QString();
+    QTest::newRow("a file that looks like an option")
+        << QStringList{u"--"_s, u"--daten.ueb"_s} << run << QString() << u"--daten.ueb"_s;
+    QTest::newRow("Qt's own options pass")
+        << QStringList{u"-platform"_s, u"offscreen"_s, u"-style"_s, u"Fusion"_s, u"-reverse"_s, u"x.ueb"_s} << run
+        << QString() << u"x.ueb"_s;
+    QTest::newRow("--help") << QStringList{u"--help"_s} << help << QString() << QString();
+    QTest::newRow("-h") << QStringList{u"-h"_s} << help << QString() << QString();
+    QTest::newRow("help wins over a file") << QStringList{u"x.ueb"_s, u"--help"_s} << help << QString() << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << version << QString() << QString();
+    QTest::newRow("-v") << QStringList{u"-v"_s} << version << QString() << QString();
+}
+
+void TestCommandLine::requests()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, action);
+    QFETCH(QString, dataFolder);
+    QFETCH(QString, exerciseFile);
+    const Request r = commandline::parse(QStringList{u"namfindel"_s} + args);
+    QCOMPARE(int(r.action), action);
+    QCOMPARE(r.dataFolder, dataFolder);
+    QCOMPARE(r.exerciseFile, exerciseFile);
+    QVERIFY(r.message.isEmpty());
+}
+
+void TestCommandLine::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown long option") << QStringList{u"--hilfe"_s} << u"Unbekannte Option „--hilfe“."_s;
+    QTest::newRow("unknown short option") << QStringList{u"-x"_s, u"a.ueb"_s} << u"Unbekannte Option „-x“."_s;
+    QTest::newRow("unknown beside help") << QStringList{u"--help"_s, u"--bunt"_s} << u"Unbekannte Option „--bunt“."_s;
+    QTest::newRow("folder missing") << QStringList{u"--daten"_s} << u"Bei der Option „--daten“ fehlt der Wert."_s;
+    QTest::newRow("empty folder") << QStringList{u"--daten="_s} << u"Bei der Option „--daten“ fehlt der Ordner."_s;
+}
+
+void TestCommandLine::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Request r = commandline::parse(QStringList{u"namfindel"_s} + args);
+    QCOMPARE(int(r.action), int(Request::Action::Refused));
+    QCOMPARE(r.message.split(u'\n').constFirst(), message);
+    QVERIFY(r.message.contains(u"namfindel --help"_s));
+}
+
+void TestCommandLine::helpIsGerman()
+{
+    const QString help = commandline::helpText();
+    for (const QString& part :
+         {u"Aufruf: namfindel"_s, u"-h, --help"_s, u"Zeigt diese Hilfe an."_s, u"-v, --version"_s, u"--daten ORDNER"_s,
+          u"Wo die Daten liegen:"_s, u"~/.local/share/Namfindel"_s, u"/etc/xdg/namfindel/Namfindel.ini"_s})
+        QVERIFY2(help.contains(part), qPrintable(part));
+    // Qt's own options stay out of the help, and so does the parser's English.
+    for (const QString& part : {u"platform"_s, u"Usage"_s, u"Displays"_s, u"Options:"_s})
+        QVERIFY2(!help.contains(part), qPrintable(part));
+    QVERIFY(help.endsWith(u'\n'));
+    for (const QString& line : help.split(u'\n'))
+        QVERIFY2(line.size() <= 100, qPrintable(line));
+}
+
+void TestCommandLine::version()
+{
+    QCOMPARE(commandline::versionText(), u"namfindel 1.0\n"_s);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline_core.moc"
