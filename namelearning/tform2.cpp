@@ -281,8 +281,14 @@ void TForm2::PanelMouseMove(int N)
         decodeForHover(N, path);
         startWait(N);
     }
-    if (!waitingForSound())
+    if (!waitingForSound() && !clickedSoundGoesOn(N))
         stopSound();
+}
+
+// "beim Klicken": the hand that clicked moves a little on; the name it asked for is still heard.
+bool TForm2::clickedSoundGoesOn(int N) const
+{
+    return options().nameReveal == NameReveal::OnClick && m_soundPlaying && m_soundEntry == N;
 }
 
 // Enabling is idempotent: a running wait goes on and counts from its first move.
@@ -389,6 +395,7 @@ void TForm2::playRevealSound(int entry)
         return;
     QPointer<TForm2> self(this);
     const int token = ++m_soundToken;
+    m_soundEntry = entry;
     m_soundPlaying = false;
     m_waitAfterSound = false;
     m_soundPlaying = playSoundOfEntry(

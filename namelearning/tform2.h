@@ -106,6 +106,7 @@ private:
     void playRevealSound(int entry);
     void revealSoundOver(int token);
     void applyNameReveal();
+    bool clickedSoundGoesOn(int N) const;
     void reportSoundOnce(const QString& localPath, const QString& reason);
 
     std::array<ClickPanel*, 72> m_panels{};
@@ -124,5 +125,6 @@ private:
     // The reveal's sound while it plays, and a hover that waits for its end to start the wait.
     bool m_soundPlaying = false;
     int m_soundToken = 0;
+    int m_soundEntry = 0;
     bool m_waitAfterSound = false;
 };

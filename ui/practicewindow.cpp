@@ -168,7 +168,9 @@ void PracticeWindow::answerChoice(QWidget& chosen, bool right, std::function<voi
     m_services.sound.playOwn(right ? rightSound : wrongSound, *this);
     pauseThen(feedbackMs, [this, then = std::move(then)] {
         m_feedbackFrame->hide();
-        then();
+        // Closed meanwhile: the next showing starts afresh, and a hidden window says no name.
+        if (isVisible())
+            then();
     });
 }
 

@@ -3,8 +3,12 @@
 
 #include "editor/tform1.h"
 #include "editor/tform1_settings.h"
+#include "ui/picturebox.h"
+#include "ui/practicewindow.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -36,6 +40,30 @@ bool choosePracticeOptions(TForm1& main, const PracticeOptions& options)
     setBox(window->CheckBox3, options.waitForSound);
     QTest::mouseClick(window->Button1, Qt::LeftButton);
     return !window->isVisible() && main.practiceOptions() == options;
+}
+
+QColor answerFrameColour(PracticeWindow& window)
+{
+    const QFrame* frame = window.feedbackFrame();
+    if (!frame)
+        return {};
+    const QImage shot = window.grab().toImage();
+    // Inside the line along the top, halfway across.
+    const QPoint at(frame->geometry().center().x(), frame->geometry().top() + 2);
+    const qreal ratio = shot.devicePixelRatio();
+    return shot.pixelColor(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)));
+}
+
+bool answerFrameSurrounds(PracticeWindow& window, QWidget& chosen)
+{
+    const QFrame* frame = window.feedbackFrame();
+    if (!frame)
+        return false;
+    const auto* box = qobject_cast<const PictureBox*>(&chosen);
+    const QRect shown = box && box->hasPicture() ? box->pictureRect() : chosen.rect();
+    const QRect inWindow(chosen.mapTo(&window, shown.topLeft()), shown.size());
+    const QRect inner = frame->geometry().adjusted(2, 2, -2, -2);
+    return inner.contains(inWindow) && !frame->geometry().adjusted(16, 16, -16, -16).contains(inWindow);
 }
 
 } // namespace testsupport
