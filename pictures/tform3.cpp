@@ -207,6 +207,7 @@ void TForm3::FormShow()
     dropMemoryGame();
     m_unreadableReported = false;
     forgetSoundFailures();
+    showSpeaker(); // also on a page with nothing to name
     Button3->click();
     paintPageLabels();
     takeMainWindowStateAndSize();
@@ -221,7 +222,7 @@ void TForm3::showSpeaker()
 {
     const bool on = options().speakNames && memoryMode == 0;
     BitBtn1->setVisible(on);
-    Textanzeiger->setContentsMargins(0, 0, on ? BitBtn1->width() + 2 : 0, 0);
+    Textanzeiger->setContentsMargins(0, 0, on ? Textanzeiger->width() - BitBtn1->x() + 2 : 0, 0);
 }
 
 void TForm3::showAllPictures()
