@@ -52,6 +52,8 @@ private slots:
     void playlistIsRefused();
     void encodedSoundReachesThePlayer_data();
     void encodedSoundReachesThePlayer();
+    void ownSoundEndsOnce_data();
+    void ownSoundEndsOnce();
 
 private:
     QTemporaryDir m_home; // the back end must write nothing here
@@ -330,6 +332,44 @@ void TestQtSound::encodedSoundReachesThePlayer()
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u' ')));
     }
     sound.stop();
+}
+
+void TestQtSound::ownSoundEndsOnce_data()
+{
+    QTest::addColumn<QString>("how"); // what ends it
+    QTest::newRow("played out") << u"out"_s;
+    QTest::newRow("stopped") << u"stop"_s;
+    QTest::newRow("replaced by a wave") << u"wave"_s;
+    QTest::newRow("the other answer at once") << u"other"_s;
+}
+
+// The answer sounds from the resources: their end is reported once, however they end, and going
+// from one to the other at once neither blocks nor reports twice.
+void TestQtSound::ownSoundEndsOnce()
+{
+    QFETCH(QString, how);
+    QVERIFY(writeFile(m_dir.filePath(u"ton.wav"_s), wave(1, QByteArray(16000, '\0'))));
+    const Watchdog watchdog("the answer sounds");
+    QtSound sound;
+    QObject window;
+    int overs = 0;
+    int otherOvers = 0;
+    sound.playOwn(u":/sounds/richtig.wav"_s, window, [&overs] { ++overs; });
+    QCOMPARE(overs, 0); // from the event loop, not inside the call
+    if (how == u"stop")
+        sound.stop();
+    else if (how == u"wave")
+        sound.playWave(m_dir.filePath(u"ton.wav"_s), window, nullptr);
+    else if (how == u"other")
+        sound.playOwn(u":/sounds/falsch.wav"_s, window, [&otherOvers] { ++otherOvers; });
+    QTRY_COMPARE_WITH_TIMEOUT(overs, 1, 5000);
+    if (how == u"other")
+        QTRY_COMPARE_WITH_TIMEOUT(otherOvers, 1, 5000);
+    QTest::qWait(200);
+    sound.stop();
+    QTest::qWait(200);
+    QCOMPARE(overs, 1);
+    QCOMPARE(otherOvers, how == u"other" ? 1 : 0);
 }
 
 QTEST_MAIN(TestQtSound)
