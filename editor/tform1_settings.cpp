@@ -105,7 +105,9 @@ SettingsWindow::SettingsWindow(const PracticeOptions& options, std::function<boo
     connect(Button1, &QPushButton::clicked, this, &SettingsWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &SettingsWindow::Button2Click);
 
-    setFixedWidth(480);
+    // Its size follows its contents: nothing to gain by making it larger.
+    constexpr int width = 480;
+    setFixedSize(width, column->totalHeightForWidth(width));
     showOptions(options);
 }
 

@@ -90,6 +90,7 @@ void TForm3::buildControls()
     BitBtn1->setIcon(artwork::pngIcon(QStringLiteral(":/images/lautsprecher.png")));
     BitBtn1->setIconSize(QSize(26, 26));
     BitBtn1->setFlat(true);
+    BitBtn1->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     BitBtn1->setGeometry(Textanzeiger->width() - 6 - 30, 5, 30, 30);
     BitBtn1->setToolTip(QStringLiteral("Noch einmal hören (Taste R)"));
     BitBtn1->setFocusPolicy(Qt::NoFocus); // the keys stay with the window: R repeats

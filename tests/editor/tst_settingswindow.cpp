@@ -97,6 +97,10 @@ void TestSettingsWindow::opensWithTheDefaults()
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->windowTitle(), u"Einstellungen"_s);
+    QCOMPARE(w->minimumSize(), w->maximumSize()); // nothing to gain by making it larger
+    // Everything fits, in the order it is read.
+    QVERIFY(w->CheckBox3->geometry().bottom() < w->Button1->geometry().top());
+    QVERIFY(w->rect().contains(w->Button2->geometry()));
     QCOMPARE(w->CheckBox1->text(), u"Namen vorsprechen"_s);
     QCOMPARE(w->CheckBox2->text(), u"Rückmeldung"_s);
     QCOMPARE(w->RadioGroup1->title(), u"Name zeigen"_s);
