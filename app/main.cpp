@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     }
     // Where files live is decided here, once, and handed to the windows.
     QString error;
-    const QString programFile = datafolder::programFilePath(argv[0]);
+    const QString programFile = Folders::programFile(argv[0]);
     const std::optional<Folders> chosen =
         Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
     if (!chosen || !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error)) {
