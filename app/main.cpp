@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     }
     // Where files live is decided here, once, and handed to the windows.
     QString error;
-    const QString programFile = datafolder::programFilePath(argv[0]);
+    const QString programFile = Folders::programFile(argv[0]);
     const std::optional<Folders> chosen =
         Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
     if (!chosen || !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error)) {
@@ -83,7 +83,8 @@ int main(int argc, char** argv)
     FormRegistry forms;
     const QStringList exerciseFile = request.exerciseFile.isEmpty() ? QStringList() : QStringList{request.exerciseFile};
     TForm1* form1 = application::createForms(services, forms, folders, exerciseFile);
-    startupprobe::noteFolders(folders.data(), form1->exercise().usableEntries().size());
+    if (startupprobe::enabled()) // the count looks at every picture file
+        startupprobe::noteFolders(folders.data(), form1->exercise().usableEntries().size());
     // Closing the main window ends the program, even with a practice window still open.
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
