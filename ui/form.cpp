@@ -1,12 +1,15 @@
 // The window base.
 #include "form.h"
 
+#include "ui/accessiblecontrols.h"
+
 #include <QPointer>
 
 Form::Form(Services& services, FormRegistry& forms, const QString& name, QWidget* parent)
     : QWidget(parent), m_services(services), m_forms(forms)
 {
     setObjectName(name);
+    accessiblecontrols::install();
 }
 
 void Form::setVisible(bool visible)

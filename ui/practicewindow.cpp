@@ -2,20 +2,24 @@
 #include "practicewindow.h"
 
 #include "platform/formstyle.h"
+#include "ui/controls.h"
 #include "ui/entrysound.h"
+#include "ui/focusframe.h"
 #include "ui/keptwindow.h"
 #include "ui/picturebox.h"
+#include "ui/placenavigation.h"
 #include "ui/practiceoptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPointer>
 
 PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
                                QWidget* parent)
-    : Form(services, forms, name, parent), m_exercise(exercise)
+    : Form(services, forms, name, parent), m_exercise(exercise), m_focusFrame(new FocusFrame(this))
 {
     // It covers the main window at its size: nothing to minimise it to, and a larger window would
     // show its fixed layout in a corner of an empty background. Maximised only with the main window.
@@ -27,6 +31,10 @@ PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Ex
             return main ? main->windowState() : Qt::WindowStates();
         },
         [this] { coverMainWindow(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old && m_placeFamily && old->window() == this && m_placeFamily().contains(old))
+            m_lastPlace = QRect(old->mapTo(this, QPoint(0, 0)), old->size());
+    });
 }
 
 void PracticeWindow::launch()
@@ -216,4 +224,76 @@ bool PracticeWindow::scoreWindowLetsGo()
 {
     auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")));
     return !sink || sink->settleBeforeLeaving();
+}
+
+void PracticeWindow::setPlaceFamily(std::function<QList<QWidget*>()> members)
+{
+    m_placeFamily = std::move(members);
+}
+
+void PracticeWindow::setWayBack(ClickLabel* wayBack)
+{
+    m_wayBack = wayBack;
+}
+
+void PracticeWindow::takeFocusBack()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void PracticeWindow::startKeyboardPlayAfresh(QWidget* first)
+{
+    m_lastPlace = QRect();
+    if (first && !first->isHidden())
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        takeFocusBack();
+}
+
+bool PracticeWindow::moveFocusByPlace(int key)
+{
+    if (!m_placeFamily)
+        return false;
+    QList<QWidget*> members = m_placeFamily();
+    members.removeIf([](const QWidget* w) { return !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus; });
+    QList<QRect> places;
+    for (const QWidget* w : std::as_const(members))
+        places << QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+    int from = int(members.indexOf(focusWidget()));
+    if (from < 0 && focusWidget() == this && !m_lastPlace.isNull()) {
+        // Going on from the place the focus left, which is no stop itself.
+        places << m_lastPlace;
+        from = int(places.size()) - 1;
+    }
+    int to = -1;
+    if (from < 0) {
+        to = placenavigation::firstRead(places);
+    } else {
+        using placenavigation::Step;
+        const Step step = key == Qt::Key_Left    ? Step::Left
+                          : key == Qt::Key_Right ? Step::Right
+                          : key == Qt::Key_Up    ? Step::Up
+                                                 : Step::Down;
+        to = placenavigation::nearest(places, from, step);
+    }
+    if (to < 0)
+        return false;
+    members[to]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void PracticeWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && key == Qt::Key_Escape && !event->isAutoRepeat() && m_wayBack) {
+        m_wayBack->click();
+        return;
+    }
+    if (plain && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) &&
+        m_placeFamily) {
+        moveFocusByPlace(key);
+        return;
+    }
+    Form::keyPressEvent(event);
 }
