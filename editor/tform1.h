@@ -4,6 +4,7 @@
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
 #include "ui/form.h"
+#include "ui/practiceoptions.h"
 
 #include <QPointer>
 #include <QStandardPaths>
@@ -22,8 +23,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWindow;
+class SettingsWindow;
 
-class TForm1 : public Form
+class TForm1 : public Form, public PracticeOptionsSource
 {
     Q_OBJECT
 public:
@@ -107,6 +109,7 @@ public slots:
     void Button7Click();
     void Button10Click();
     void Button8Click();
+    void Button20Click();
     void MenuItem2Click();
 
     // Entry editing and navigation.
@@ -166,8 +169,15 @@ public:
     // The exercise as the practice windows read it: the table and the topic field's text.
     const Exercise& exercise() const { return *m_exercise; }
 
-    // The settings read at start from Namfindel.ini beside the program (home page, score seed).
+    // The settings read at start from Namfindel.ini beside the program (home page, score seed),
+    // with the practice options as the settings window last set them.
     const AppSettings& appSettings() const { return m_settings; }
+    const PracticeOptions& practiceOptions() const override { return m_settings.practice; }
+    // The options in effect from now on, also written to the settings file; a failed write is
+    // told, and the options still hold until the program ends.
+    void takePracticeOptions(const PracticeOptions& options);
+    // The settings window while it is open.
+    SettingsWindow* settingsWindow() const;
 
 private:
     // Run by FormCreate: fills and styles the help text and the notice.
@@ -178,6 +188,7 @@ private:
     // `what` names the file that is then not written.
     bool topicStaysInside(const QString& topic, const QString& what);
     AppSettings m_settings;
+    QPointer<SettingsWindow> m_settingsWindow;
     // ---- end of printing, export, information panels ----
 
 signals:

@@ -55,6 +55,11 @@ public:
     virtual bool print(QWidget& parent, QPrinter& printer) = 0;
 };
 
+// The end of a sound the program plays itself, whichever way it ends: played out, stopped,
+// replaced by another, or failed. Called once, later, from the event loop, and never after the
+// context object is gone.
+using SoundOver = std::function<void()>;
+
 // Sounds the program plays itself. Both calls return at once and play on; a new sound or stop()
 // ends the one playing. A sound that cannot be played is reported through `onFailure` with the
 // reason alone, one German sentence: the window that played it (`context`, which must still exist)
@@ -63,9 +68,14 @@ class Sound
 {
 public:
     virtual ~Sound() = default;
-    virtual void playWave(const QString& localPath, QObject& context, FailureReport onFailure) = 0;
+    virtual void playWave(const QString& localPath, QObject& context, FailureReport onFailure,
+                          SoundOver onOver = nullptr) = 0;
     // Any other sound that the program can play in-process (mp3, ogg, compressed waves).
-    virtual void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) = 0;
+    virtual void playMedia(const QString& localPath, QObject& context, FailureReport onFailure,
+                           SoundOver onOver = nullptr) = 0;
+    // One of the program's own short sounds from its resources (":/sounds/..."), known to play:
+    // nothing is reported but its end.
+    virtual void playOwn(const QString& resource, QObject& context, SoundOver onOver = nullptr) = 0;
     virtual void stop() = 0;
 };
 

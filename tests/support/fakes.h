@@ -99,24 +99,69 @@ private:
     }
 };
 
+// Records every sound started; the sound playing stays "playing" until a test ends it with
+// finish(), or until stop() or the next sound ends it. Each end is reported, as the real layer does.
 class FakeSound : public Sound
 {
 public:
-    QStringList played; // waves
-    QStringList media;  // other sounds played in-process
+    QStringList played;  // waves
+    QStringList media;   // other sounds played in-process
+    QStringList started; // every sound, waves and others, in the order they started
     int stops = 0;
-    FailureReport lastFailure; // a test calls it to make the last sound fail
-    void playWave(const QString& localPath, QObject&, FailureReport onFailure) override
+    int overs = 0;                               // sounds whose end was reported
+    FailureReport lastFailure;                   // a test calls it to make the last sound fail
+    std::function<void(const QString&)> onStart; // runs at each start (a benchmark's clock)
+    void playWave(const QString& localPath, QObject& context, FailureReport onFailure,
+                  SoundOver onOver = nullptr) override
     {
         played << localPath;
-        lastFailure = std::move(onFailure);
+        start(localPath, context, std::move(onFailure), std::move(onOver));
     }
-    void playMedia(const QString& localPath, QObject&, FailureReport onFailure) override
+    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure,
+                   SoundOver onOver = nullptr) override
     {
         media << localPath;
-        lastFailure = std::move(onFailure);
+        start(localPath, context, std::move(onFailure), std::move(onOver));
     }
-    void stop() override { ++stops; }
+    QStringList own; // the program's own sounds
+    void playOwn(const QString& resource, QObject& context, SoundOver onOver = nullptr) override
+    {
+        own << resource;
+        start(resource, context, nullptr, std::move(onOver));
+    }
+    void stop() override
+    {
+        ++stops;
+        finish();
+    }
+    // The sound playing has ended.
+    void finish()
+    {
+        m_playing.clear();
+        SoundOver report = std::exchange(m_onOver, nullptr);
+        if (report && m_context) {
+            ++overs;
+            report();
+        }
+    }
+    bool playing() const { return !m_playing.isEmpty(); }
+    QString playingNow() const { return m_playing; }
+
+private:
+    void start(const QString& localPath, QObject& context, FailureReport onFailure, SoundOver onOver)
+    {
+        finish();
+        started << localPath;
+        lastFailure = std::move(onFailure);
+        m_playing = localPath;
+        m_onOver = std::move(onOver);
+        m_context = &context;
+        if (onStart)
+            onStart(localPath);
+    }
+    QString m_playing;
+    SoundOver m_onOver;
+    QPointer<QObject> m_context;
 };
 
 class FakeDesktop : public Desktop
