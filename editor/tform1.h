@@ -33,7 +33,7 @@ public:
            const QStringList& args, QWidget* parent = nullptr);
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
-    // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
+    // Button17 to Button21 keep the places of controls still to come and stay hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -155,6 +155,7 @@ public slots:
     void MenuItem6Click();
     void MenuItem7Click();
     void Button13Click();
+    void Button22Click();
 
     // Information panels.
     void Button6Click();

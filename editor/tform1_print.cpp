@@ -1,17 +1,20 @@
-// The main window's picture copying, printing and name export.
+// The main window's picture copying, printing, name export and the printed sheets.
 #include "tform1.h"
 
 #include "editor/gridedit.h"
 #include "editor/printlayout.h"
+#include "editor/sheetprint.h"
 #include "exercise/gridtext.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
+#include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/stringgrid.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -82,4 +85,45 @@ void TForm1::Button13Click()
     }
     m_services.desktop.openTextEditor(*this, file, reportHere());
     StringGrid2->setColCount(3);
+}
+
+void TForm1::Button22Click()
+{
+    using sheetlayout::Sheet;
+    const QList<Sheet> sheets = {Sheet::Cards, Sheet::Memory, Sheet::Worksheet};
+    QStringList captions;
+    for (const Sheet s : sheets)
+        captions << sheetlayout::caption(s);
+    const int chosen =
+        m_services.dialogs.choose(*this, QStringLiteral("Welches Blatt soll aus der Übung gedruckt werden?"), captions);
+    if (chosen < 0 || chosen >= sheets.size())
+        return;
+    const Sheet sheet = sheets.at(chosen);
+    // Every picture is read once before the preview; that may take a moment for 72 of them.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const sheetprint::Selection selection = sheetprint::select(*m_exercise, m_services.pictures, sheet);
+    QGuiApplication::restoreOverrideCursor();
+    if (selection.printed.isEmpty()) {
+        m_services.dialogs.information(
+            *this, QStringLiteral("Kein Eintrag der Übung hat ein Bild: für ein Blatt braucht es Einträge mit Bild."));
+        return;
+    }
+    if (!selection.leftOut.isEmpty())
+        m_services.dialogs.information(*this, sheetprint::leftOutText(selection.leftOut));
+
+    QPrinter printer(QPrinter::HighResolution);
+    // A printer of the system brings its own paper, on which the sheet is laid out; otherwise A4.
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        printer.setPageOrientation(QPageLayout::Portrait);
+    else
+        sheetprint::setA4(printer);
+    printer.setDocName(m_exercise->topic().isEmpty() ? programName : m_exercise->topic());
+    QString error;
+    const bool printed = m_services.dialogs.printPreview(*this, printer, [&](QPrinter& p) {
+        QString failure;
+        if (!sheetprint::paint(p, sheet, selection, arialFont(16), m_services.pictures, &failure))
+            error = failure;
+    });
+    if (printed && !error.isEmpty())
+        reportError(error);
 }
