@@ -77,14 +77,15 @@ void TestCommandLine::refusals_data()
     QTest::newRow("sheet of no kind") << QStringList{u"--blatt"_s} << u"Bei der Option „--blatt“ fehlt der Wert."_s;
     QTest::newRow("unknown sheet") << QStringList{u"--blatt"_s, u"poster"_s, u"a.ueb"_s, u"a.pdf"_s}
                                    << u"Unbekanntes Blatt „poster“: möglich sind karten, memory und arbeitsblatt."_s;
-    QTest::newRow("sheet names as written") << QStringList{u"--blatt=Karten"_s, u"a.ueb"_s, u"a.pdf"_s}
-                                            << u"Unbekanntes Blatt „Karten“: möglich sind karten, memory und arbeitsblatt."_s;
+    QTest::newRow("sheet names as written")
+        << QStringList{u"--blatt=Karten"_s, u"a.ueb"_s, u"a.pdf"_s}
+        << u"Unbekanntes Blatt „Karten“: möglich sind karten, memory und arbeitsblatt."_s;
     QTest::newRow("sheet without a target") << QStringList{u"--blatt"_s, u"memory"_s, u"a.ueb"_s} << sheetArgs;
     QTest::newRow("sheet without anything") << QStringList{u"--blatt"_s, u"memory"_s} << sheetArgs;
     QTest::newRow("sheet with a third file")
         << QStringList{u"--blatt"_s, u"karten"_s, u"a.ueb"_s, u"a.pdf"_s, u"b.pdf"_s} << sheetArgs;
-    QTest::newRow("sheet into an empty name") << QStringList{u"--blatt"_s, u"karten"_s, u"a.ueb"_s, QString()}
-                                              << sheetArgs;
+    QTest::newRow("sheet into an empty name")
+        << QStringList{u"--blatt"_s, u"karten"_s, u"a.ueb"_s, QString()} << sheetArgs;
 }
 
 void TestCommandLine::sheets_data()

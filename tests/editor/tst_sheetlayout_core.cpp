@@ -131,14 +131,14 @@ void TestSheetLayout::placesWorkedOutByHand_data()
                                     << QRectF(14, 14, 87, third - 8 - 18);
     QTest::newRow("card 1 name") << Sheet::Cards << 0 << 0 << Piece::What::Name << 0
                                  << QRectF(14, 10 + third - 4 - 16, 87, 16);
-    QTest::newRow("card 6, bottom right") << Sheet::Cards << 0 << 5 << Piece::What::Frame << 0
-                                          << QRectF(105, 10 + 2 * third, 95, third);
-    QTest::newRow("card 7 starts page 2") << Sheet::Cards << 1 << 6 << Piece::What::Frame << 0
-                                          << QRectF(10, 10, 95, third);
+    QTest::newRow("card 6, bottom right")
+        << Sheet::Cards << 0 << 5 << Piece::What::Frame << 0 << QRectF(105, 10 + 2 * third, 95, third);
+    QTest::newRow("card 7 starts page 2")
+        << Sheet::Cards << 1 << 6 << Piece::What::Frame << 0 << QRectF(10, 10, 95, third);
     // Memory cards 63.33 × 69.25: pictures in rows 1 and 3, their names in rows 2 and 4.
     const double w3 = 190.0 / 3;
-    QTest::newRow("memory 1 picture card") << Sheet::Memory << 0 << 0 << Piece::What::Frame << 0
-                                           << QRectF(10, 10, w3, 69.25);
+    QTest::newRow("memory 1 picture card")
+        << Sheet::Memory << 0 << 0 << Piece::What::Frame << 0 << QRectF(10, 10, w3, 69.25);
     QTest::newRow("memory 1 name card") << Sheet::Memory << 0 << 0 << Piece::What::Frame << 1
                                         << QRectF(10, 79.25, w3, 69.25);
     QTest::newRow("memory 1 name") << Sheet::Memory << 0 << 0 << Piece::What::Name << 0
@@ -283,28 +283,25 @@ void TestSheetLayout::namesShrinkThenAreCut_data()
     // Measured at half the point size a character: "Amsel" at 28 pt is 70 wide.
     QTest::newRow("fits at the largest size") << u"Amsel"_s << 100.0 << 28.0 << 28.0 << u"Amsel"_s;
     // 17 characters: 17 × p / 2 <= 100 first at 11.5 pt.
-    QTest::newRow("shrunk in half points") << u"Großer Buntspecht"_s << 100.0 << 28.0 << 11.5
-                                           << u"Großer Buntspecht"_s;
+    QTest::newRow("shrunk in half points") << u"Großer Buntspecht"_s << 100.0 << 28.0 << 11.5 << u"Großer Buntspecht"_s;
     QTest::newRow("exactly 10 pt") << u"Großer Buntspecht und"_s.left(20) << 100.0 << 28.0 << 10.0
                                    << u"Großer Buntspecht un"_s;
     // At 10 pt a character is 5 wide: 60 holds 11 of them with the "…" (12 × 5 = 60).
-    QTest::newRow("cut with an ellipsis") << u"Rotkehlchen aus dem Wald"_s << 60.0 << 28.0 << 10.0
-                                          << u"Rotkehlchen…"_s;
+    QTest::newRow("cut with an ellipsis") << u"Rotkehlchen aus dem Wald"_s << 60.0 << 28.0 << 10.0 << u"Rotkehlchen…"_s;
     // 65 would hold "Rotkehlchen " and the "…": the space before it is dropped.
     QTest::newRow("cut after a space, the space dropped")
         << u"Rotkehlchen aus dem Wald"_s << 65.0 << 28.0 << 10.0 << u"Rotkehlchen…"_s;
-    QTest::newRow("cut inside a word") << u"Rotkehlchen aus dem Wald"_s << 70.0 << 28.0 << 10.0
-                                       << u"Rotkehlchen a…"_s;
+    QTest::newRow("cut inside a word") << u"Rotkehlchen aus dem Wald"_s << 70.0 << 28.0 << 10.0 << u"Rotkehlchen a…"_s;
     QTest::newRow("a start below 10 pt starts at 10") << u"Eibe"_s << 100.0 << 6.0 << 10.0 << u"Eibe"_s;
     QTest::newRow("only the ellipsis fits") << u"Ahorn"_s << 5.0 << 28.0 << 10.0 << u"…"_s;
     QTest::newRow("nothing fits") << u"Ahorn"_s << 4.0 << 28.0 << 10.0 << QString();
     // Two characters of one surrogate pair are never cut apart: 3 × 5 = 15 holds "a", the pair, no more.
-    QTest::newRow("a surrogate pair stays whole") << u"a\U0001F333\U0001F333b"_s << 20.0 << 10.0 << 10.0
-                                                  << u"a\U0001F333…"_s;
-    QTest::newRow("a pair that would be split is left out") << u"a\U0001F333\U0001F333b"_s << 15.0 << 10.0
-                                                            << 10.0 << u"a…"_s;
-    QTest::newRow("a name of 60000 characters") << QString(60000, u'x') << 100.0 << 28.0 << 10.0
-                                                << QString(19, u'x') + u"…"_s;
+    QTest::newRow("a surrogate pair stays whole")
+        << u"a\U0001F333\U0001F333b"_s << 20.0 << 10.0 << 10.0 << u"a\U0001F333…"_s;
+    QTest::newRow("a pair that would be split is left out")
+        << u"a\U0001F333\U0001F333b"_s << 15.0 << 10.0 << 10.0 << u"a…"_s;
+    QTest::newRow("a name of 60000 characters")
+        << QString(60000, u'x') << 100.0 << 28.0 << 10.0 << QString(19, u'x') + u"…"_s;
 }
 
 void TestSheetLayout::namesShrinkThenAreCut()
