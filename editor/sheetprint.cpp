@@ -5,6 +5,7 @@
 
 #include "exercise/exercise.h"
 #include "exercise/picturecache.h"
+#include "exercise/pictureloads.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -159,20 +160,49 @@ private:
 
 } // namespace
 
-Selection select(const Exercise& exercise, PictureCache& pictures, sheetlayout::Sheet sheet)
+QList<Entry> candidates(const Exercise& exercise)
 {
-    Selection selection;
-    const QSize box = pictureBoxOnA4(sheet);
+    QList<Entry> out;
     for (int entry = 1; entry <= Exercise::maxEntries; ++entry) {
         const QString name = exercise.name(entry);
-        const QString stored = exercise.picturePath(entry);
-        if (name.isEmpty() && stored.isEmpty())
+        if (name.isEmpty() && exercise.picturePath(entry).isEmpty())
             continue;
-        Entry e{entry, name, exercise.pictureFile(entry)};
-        const bool readable = exercise.hasPictureFile(entry) && !pictures.picture(e.pictureFile, box).image.isNull();
-        (readable ? selection.printed : selection.leftOut) << e;
+        out << Entry{entry, name, exercise.hasPictureFile(entry) ? exercise.pictureFile(entry) : QString()};
     }
+    return out;
+}
+
+QSize readSize(sheetlayout::Sheet sheet)
+{
+    return pictureBoxOnA4(sheet);
+}
+
+Selection split(const QList<Entry>& candidates, const QSet<int>& readable)
+{
+    Selection selection;
+    for (const Entry& e : candidates)
+        (readable.contains(e.entry) ? selection.printed : selection.leftOut) << e;
     return selection;
+}
+
+Selection select(const Exercise& exercise, const PictureCache& pictures, sheetlayout::Sheet sheet)
+{
+    const QList<Entry> all = candidates(exercise);
+    QList<PictureLoads::Item> items;
+    for (const Entry& e : all)
+        if (!e.pictureFile.isEmpty())
+            items << PictureLoads::Item{e.entry, e.pictureFile};
+    QSet<int> readable;
+    PictureLoads loads(pictures);
+    loads.start(
+        items, readSize(sheet),
+        [&readable](int entry, const PictureCache::Result& result) {
+            if (!result.image.isNull())
+                readable.insert(entry);
+        },
+        [] {});
+    loads.waitForDone();
+    return split(all, readable);
 }
 
 QString leftOutText(const QList<Entry>& leftOut)

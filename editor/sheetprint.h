@@ -6,6 +6,8 @@
 
 #include <QFont>
 #include <QList>
+#include <QSet>
+#include <QSize>
 #include <QString>
 
 class Exercise;
@@ -27,9 +29,17 @@ struct Selection
     QList<Entry> leftOut; // entries with a name or a picture path but no picture that can be read
 };
 
-// The entries of the exercise for a sheet. Every picture is read once here, at the size the sheet
-// prints it, so that an unreadable one is left out instead of leaving an empty card.
-Selection select(const Exercise& exercise, PictureCache& pictures, sheetlayout::Sheet sheet);
+// The entries that could go on a sheet: those with a name or a picture path, in table order.
+QList<Entry> candidates(const Exercise& exercise);
+// The size the pictures of `sheet` are read at for the choice (the size an A4 page prints them).
+QSize readSize(sheetlayout::Sheet sheet);
+// The candidates split by whether their picture could be read (`readable` holds entry numbers).
+Selection split(const QList<Entry>& candidates, const QSet<int>& readable);
+
+// The entries of the exercise for a sheet. Every picture is read once here, on worker threads,
+// at the size the sheet prints it, so that an unreadable one is left out instead of leaving an
+// empty card. Waits for the pictures: for the command line; a window reads them without waiting.
+Selection select(const Exercise& exercise, const PictureCache& pictures, sheetlayout::Sheet sheet);
 
 // One German sentence naming the entries left out, or an empty text when there are none.
 QString leftOutText(const QList<Entry>& leftOut);

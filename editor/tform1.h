@@ -1,6 +1,7 @@
 // The main window: the exercise editor and the launcher of the practice windows.
 #pragma once
 
+#include "editor/sheetprint.h"
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
 #include "ui/form.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 class PictureBox;
+class PictureLoads;
 class StringGrid;
 class QAction;
 class QFrame;
@@ -246,6 +248,9 @@ private:
     void setReadingTabOrder();
     bool readExerciseFile(const QString& localPath, QString* error);
     void printPicture(double scale);
+    // The print preview of a sheet, once its pictures have been read.
+    void printSheet(sheetlayout::Sheet sheet, const sheetprint::Selection& selection);
+    PictureLoads* m_sheetLoads = nullptr; // made at the first sheet
 
     // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;

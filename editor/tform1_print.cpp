@@ -6,6 +6,7 @@
 #include "editor/sheetprint.h"
 #include "exercise/gridtext.h"
 #include "exercise/picturecache.h"
+#include "exercise/pictureloads.h"
 #include "exercise/programfolder.h"
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
@@ -17,6 +18,10 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSet>
+
+#include <memory>
 
 void TForm1::MenuItem1Click()
 {
@@ -99,10 +104,32 @@ void TForm1::Button22Click()
     if (chosen < 0 || chosen >= sheets.size())
         return;
     const Sheet sheet = sheets.at(chosen);
-    // Every picture is read once before the preview; that may take a moment for 72 of them.
+    // Every picture is read once before the preview, on worker threads: 72 photos take a moment.
+    const QList<sheetprint::Entry> candidates = sheetprint::candidates(*m_exercise);
+    QList<PictureLoads::Item> items;
+    for (const sheetprint::Entry& e : candidates)
+        if (!e.pictureFile.isEmpty())
+            items << PictureLoads::Item{e.entry, e.pictureFile};
+    if (!m_sheetLoads)
+        m_sheetLoads = new PictureLoads(m_services.pictures, this);
+    auto readable = std::make_shared<QSet<int>>();
+    Button22->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const sheetprint::Selection selection = sheetprint::select(*m_exercise, m_services.pictures, sheet);
-    QGuiApplication::restoreOverrideCursor();
+    m_sheetLoads->start(
+        items, sheetprint::readSize(sheet),
+        [readable](int entry, const PictureCache::Result& result) {
+            if (!result.image.isNull())
+                readable->insert(entry);
+        },
+        [this, sheet, candidates, readable] {
+            QGuiApplication::restoreOverrideCursor();
+            Button22->setEnabled(true);
+            printSheet(sheet, sheetprint::split(candidates, *readable));
+        });
+}
+
+void TForm1::printSheet(sheetlayout::Sheet sheet, const sheetprint::Selection& selection)
+{
     if (selection.printed.isEmpty()) {
         m_services.dialogs.information(
             *this, QStringLiteral("Kein Eintrag der Übung hat ein Bild: für ein Blatt braucht es Einträge mit Bild."));

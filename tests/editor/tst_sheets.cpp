@@ -132,7 +132,9 @@ void TestSheets::printsTheChosenSheet()
     printInto(f.world.dialogs, pdf);
     QTest::mouseClick(f.form.Button5, Qt::LeftButton);
     QTest::mouseClick(f.form.Button22, Qt::LeftButton);
-    QCOMPARE(f.world.dialogs.previews, 1);
+    QVERIFY(!f.form.Button22->isEnabled()); // while the pictures are read
+    QTRY_COMPARE(f.world.dialogs.previews, 1);
+    QVERIFY(f.form.Button22->isEnabled());
     QVERIFY2(f.world.dialogs.allMessages().isEmpty(), qPrintable(f.world.dialogs.allMessages().join(u'\n')));
     const Pdf got = readPdf(pdf);
     QCOMPARE(got.pages, pages);
@@ -155,6 +157,7 @@ void TestSheets::entriesWithoutPictureAreNamedOnce()
     printInto(f.world.dialogs, pdf);
     QTest::mouseClick(f.form.Button5, Qt::LeftButton);
     QTest::mouseClick(f.form.Button22, Qt::LeftButton);
+    QTRY_COMPARE(f.world.dialogs.previews, 1);
     QCOMPARE(f.world.dialogs.informations,
              QStringList{u"Ohne Bild und daher nicht auf dem Blatt: Nr. 4 „Vogel 4“, Nr. 5 „Vogel 5“."_s});
     const Pdf got = readPdf(pdf);
@@ -169,6 +172,7 @@ void TestSheets::exerciseWithoutPictureHasNoPreview()
     f.world.dialogs.choices.enqueue(0);
     QTest::mouseClick(f.form.Button5, Qt::LeftButton);
     QTest::mouseClick(f.form.Button22, Qt::LeftButton);
+    QTRY_COMPARE(f.world.dialogs.informations.size(), 1);
     QCOMPARE(f.world.dialogs.previews, 0);
     QCOMPARE(f.world.dialogs.informations,
              QStringList{u"Kein Eintrag der Übung hat ein Bild: für ein Blatt braucht es Einträge mit Bild."_s});
@@ -183,6 +187,7 @@ void TestSheets::laysOutOnThePrintersOwnPage()
     printInto(f.world.dialogs, pdf, QPageSize(QPageSize::Letter));
     QTest::mouseClick(f.form.Button5, Qt::LeftButton);
     QTest::mouseClick(f.form.Button22, Qt::LeftButton);
+    QTRY_COMPARE(f.world.dialogs.previews, 1);
     const Pdf got = readPdf(pdf);
     QCOMPARE(got.pages, 2); // 8 pictures, then the answers
     QCOMPARE(qRound(got.mediaBox.width()), 612);
