@@ -116,17 +116,6 @@ void TForm4::buildControls()
     connect(Label6, &ClickLabel::mouseMoved, this, &TForm4::Label6MouseMove);
     connect(Label3, &ClickLabel::mouseMoved, this, &TForm4::Label3MouseMove);
     connect(Label4, &ClickLabel::mouseMoved, this, &TForm4::Label4MouseMove);
-    setWayBack(Label3);
-    setPlaceFamily([this] {
-        const auto boxes = choicesByPlace();
-        return QList<QWidget*>(boxes.begin(), boxes.end());
-    });
-    // Never the answer: the places say where they are, and which key chooses them.
-    const auto byPlace = choicesByPlace();
-    for (int k = 0; k < 3; ++k) {
-        byPlace[k]->setAccessibleName(QStringLiteral("Bild %1 von 3").arg(k + 1));
-        byPlace[k]->setAccessibleDescription(QStringLiteral("Taste %1").arg(k + 1));
-    }
 
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -144,6 +133,18 @@ void TForm4::buildControls()
     BitBtn1->setCursor(Qt::PointingHandCursor);
     BitBtn1->hide(); // only while names are spoken
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
+
+    setWayBack(Label3);
+    setPlaceFamily([this] {
+        const auto boxes = choicesByPlace();
+        return QList<QWidget*>(boxes.begin(), boxes.end());
+    });
+    // Never the answer: the places say where they are, and which key chooses them.
+    const auto byPlace = choicesByPlace();
+    for (int k = 0; k < 3; ++k) {
+        byPlace[k]->setAccessibleName(QStringLiteral("Bild %1 von 3").arg(k + 1));
+        byPlace[k]->setAccessibleDescription(QStringLiteral("Taste %1").arg(k + 1));
+    }
 }
 
 void TForm4::resizeEvent(QResizeEvent* event)

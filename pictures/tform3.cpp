@@ -143,14 +143,6 @@ void TForm3::buildControls()
     connect(Label6, &ClickLabel::mouseMoved, this, &TForm3::Label6MouseMove);
     connect(Label7, &ClickLabel::mouseMoved, this, &TForm3::Label7MouseMove);
     connect(Label8, &ClickLabel::mouseMoved, this, &TForm3::Label8MouseMove);
-    setWayBack(Label6);
-    setPlaceFamily([this] {
-        QList<QWidget*> pictures;
-        for (PictureBox* picture : m_images)
-            if (picture->hasPicture())
-                pictures << picture;
-        return pictures;
-    });
 
     Button1 = new QPushButton(QStringLiteral("Memory spielen"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -196,6 +188,15 @@ void TForm3::buildControls()
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1500);
     connect(&Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+
+    setWayBack(Label6);
+    setPlaceFamily([this] {
+        QList<QWidget*> pictures;
+        for (PictureBox* picture : m_images)
+            if (picture->hasPicture())
+                pictures << picture;
+        return pictures;
+    });
 }
 
 void TForm3::FormCreate()

@@ -10,6 +10,7 @@
 #include "ui/placenavigation.h"
 #include "ui/practiceoptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -195,6 +196,16 @@ void PracticeWindow::pauseThen(int ms, std::function<void()> then)
 
 bool PracticeWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && m_pauses == 0 && qobject_cast<QAbstractButton*>(watched) &&
+        m_placeFamily) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const int k = key->key();
+        if (plain && (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down)) {
+            moveFocusByPlace(k);
+            return true;
+        }
+    }
     if (m_pauses > 0 && watched->isWidgetType()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -229,6 +240,11 @@ bool PracticeWindow::scoreWindowLetsGo()
 void PracticeWindow::setPlaceFamily(std::function<QList<QWidget*>()> members)
 {
     m_placeFamily = std::move(members);
+    // A button or check box would move the focus along the Tab order with the arrows; here they
+    // lead to the places. The radio buttons of a choice keep them for their choice.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (!button->autoExclusive())
+            button->installEventFilter(this);
 }
 
 void PracticeWindow::setWayBack(ClickLabel* wayBack)
