@@ -251,8 +251,8 @@ void TForm2::applyNameReveal()
         Timer1.setInterval(kShortWait);
     } else if (wanted == NameReveal::AfterThreeSeconds) {
         RadioButton3->setChecked(true);
-    RadioButton2->setFocusPolicy(Qt::TabFocus);
-    RadioButton3->setFocusPolicy(Qt::TabFocus);
+        RadioButton2->setFocusPolicy(Qt::TabFocus);
+        RadioButton3->setFocusPolicy(Qt::TabFocus);
         Timer1.setInterval(kLongWait);
     } else {
         Timer1.stop();

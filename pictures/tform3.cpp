@@ -4,10 +4,10 @@
 #include "exercise/pictureloads.h"
 #include "exercise/shownname.h"
 #include "pictures/findgame.h"
+#include "ui/accessiblecontrols.h"
 #include "ui/artwork.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
-#include "ui/accessiblecontrols.h"
 #include "ui/picturebox.h"
 #include "ui/placenavigation.h"
 

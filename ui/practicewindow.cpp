@@ -271,7 +271,8 @@ bool PracticeWindow::moveFocusByPlace(int key)
     if (!m_placeFamily)
         return false;
     QList<QWidget*> members = m_placeFamily();
-    members.removeIf([](const QWidget* w) { return !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus; });
+    members.removeIf(
+        [](const QWidget* w) { return !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus; });
     QList<QRect> places;
     for (const QWidget* w : std::as_const(members))
         places << QRect(w->mapTo(this, QPoint(0, 0)), w->size());

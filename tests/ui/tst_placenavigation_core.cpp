@@ -85,9 +85,9 @@ void TestPlaceNavigation::skipsMissingPlacesAndStaysAtTheEdge()
 void TestPlaceNavigation::ringAroundAViewerGoesToTheNearSide()
 {
     const QList<QRect> ring{
-        QRect(0, 0, 100, 40),   // 0: top band, left
-        QRect(400, 0, 100, 40), // 1: top band, right
-        QRect(0, 100, 100, 40), // 2: left column
+        QRect(0, 0, 100, 40),     // 0: top band, left
+        QRect(400, 0, 100, 40),   // 1: top band, right
+        QRect(0, 100, 100, 40),   // 2: left column
         QRect(800, 100, 100, 40), // 3: right column, same row as 2
         QRect(0, 160, 100, 40),   // 4: left column, below 2
     };
