@@ -1,19 +1,24 @@
 // The visible keyboard focus.
 #include "focusframe.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 
 FocusFrame::FocusFrame(QWidget* window) : QWidget(window)
 {
-    setObjectName(QStringLiteral("Fokusrahmen"));
+    // No name of its own: it is no control of the window, only drawn over one.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     hide();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    qApp->installEventFilter(this);
+}
+
+bool FocusFrame::inWindow(QObject* o) const
+{
+    return o->isWidgetType() && static_cast<QWidget*>(o)->window() == parentWidget();
 }
 
 void FocusFrame::follow(QWidget* now)
@@ -21,8 +26,7 @@ void FocusFrame::follow(QWidget* now)
     if (m_target)
         m_target->removeEventFilter(this);
     m_target = nullptr;
-    // Buttons and check boxes draw their own focus, as everywhere in the program.
-    if (now && now != parentWidget() && now->window() == parentWidget() && !qobject_cast<QAbstractButton*>(now)) {
+    if (now && now != parentWidget() && now->window() == parentWidget()) {
         m_target = now;
         m_target->installEventFilter(this);
     }
@@ -31,7 +35,7 @@ void FocusFrame::follow(QWidget* now)
 
 void FocusFrame::place()
 {
-    if (!m_target || !m_target->isVisible()) {
+    if (!m_keys || !m_target || !m_target->isVisible()) {
         hide();
         return;
     }
@@ -44,6 +48,14 @@ void FocusFrame::place()
 
 bool FocusFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress && !m_keys) || (type == QEvent::MouseButtonPress && m_keys)) {
+        if (inWindow(watched)) {
+            m_keys = type == QEvent::KeyPress;
+            place();
+        }
+        return false;
+    }
     if (watched == m_target) {
         switch (event->type()) {
         case QEvent::Move:

@@ -1,7 +1,7 @@
 // The keyboard focus made visible: a frame around the control of the window that has the focus,
-// drawn above every other control and following it when it moves (a shuffle). The window itself
-// holding the focus shows none, so pointer play looks as it always did; buttons and check boxes
-// show the style's own focus.
+// drawn above every other control and following it when it moves (a shuffle). It shows once the
+// keys are used in the window and goes with the next press of a mouse button, so pointer play
+// looks as it always did.
 #pragma once
 
 #include <QPointer>
@@ -25,6 +25,8 @@ protected:
 private:
     void follow(QWidget* now);
     void place();
+    bool inWindow(QObject* o) const;
 
     QPointer<QWidget> m_target;
+    bool m_keys = false;
 };

@@ -4,7 +4,6 @@
 #include "platform/formstyle.h"
 #include "ui/controls.h"
 #include "ui/entrysound.h"
-#include "ui/focusframe.h"
 #include "ui/keptwindow.h"
 #include "ui/picturebox.h"
 #include "ui/placenavigation.h"
@@ -20,7 +19,7 @@
 
 PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
                                QWidget* parent)
-    : Form(services, forms, name, parent), m_exercise(exercise), m_focusFrame(new FocusFrame(this))
+    : Form(services, forms, name, parent), m_exercise(exercise)
 {
     // It covers the main window at its size: nothing to minimise it to, and a larger window would
     // show its fixed layout in a corner of an empty background. Maximised only with the main window.

@@ -13,7 +13,6 @@
 #include <functional>
 
 class ClickLabel;
-class FocusFrame;
 class PictureBox;
 class QFrame;
 
@@ -38,8 +37,6 @@ public:
     static inline const QString wrongSound = QStringLiteral(":/sounds/falsch.wav");
     // The frame of the answer to a choice while it is shown, else null.
     QFrame* feedbackFrame() const;
-    // The visible keyboard focus.
-    FocusFrame* focusFrame() const { return m_focusFrame; }
 
 protected:
     // Closes the main window, which ends the program through its own closing question; this
@@ -101,7 +98,6 @@ private:
     int m_pauses = 0;
     QFrame* m_feedbackFrame = nullptr;
     QSet<QString> m_failedPrompts;
-    FocusFrame* m_focusFrame;
     std::function<QList<QWidget*>()> m_placeFamily;
     ClickLabel* m_wayBack = nullptr;
     // Where the last member of the family with the focus was, for the keys to go on from there

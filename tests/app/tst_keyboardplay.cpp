@@ -379,6 +379,18 @@ void TestKeyboardPlay::focusFrameFollowsTheKeysOnly()
     QVERIFY(f->focusFrame()->geometry().contains(f->Image4->geometry()));
     QVERIFY(Keys::tabTo(f->Label3));
     QVERIFY(f->focusFrame()->geometry().contains(f->Label3->geometry()));
+    // A press of the mouse takes the frame away until the next key.
+    QTest::mousePress(f->windowHandle(), Qt::LeftButton, {}, QPoint(500, 100));
+    QVERIFY(!f->focusFrame()->isVisible());
+    QTest::mouseRelease(f->windowHandle(), Qt::LeftButton, {}, QPoint(500, 100));
+    Keys::press(Qt::Key_Escape);
+    QTRY_VERIFY(!f->isVisible());
+
+    // The main window's buttons, framed the same way when the keys reach them.
+    QVERIFY(k.mainActive());
+    QVERIFY(Keys::tabTo(k.form1()->Button8));
+    QVERIFY(k.form1()->focusFrame()->isVisible());
+    QCOMPARE(k.form1()->focusFrame()->framed(), k.form1()->Button8);
 }
 
 QTEST_MAIN(TestKeyboardPlay)
