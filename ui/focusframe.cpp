@@ -12,7 +12,8 @@ FocusFrame::FocusFrame(QWidget* window) : QWidget(window)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     hide();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    // The window's own focus control, also while a box of the window has the keys.
+    connect(qApp, &QApplication::focusChanged, this, [this] { follow(parentWidget()->focusWidget()); });
     qApp->installEventFilter(this);
 }
 
