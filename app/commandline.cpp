@@ -16,6 +16,9 @@ namespace {
 const QString helpName = QStringLiteral("help");
 const QString versionName = QStringLiteral("version");
 const QString dataName = QStringLiteral("daten");
+const QString fromFolderName = QStringLiteral("aus-ordner");
+const QString topicName = QStringLiteral("thema");
+const QString replaceName = QStringLiteral("ersetzen");
 
 // The options as the help lists them. A later option is one more line here.
 QList<QCommandLineOption> programOptions()
@@ -28,6 +31,16 @@ QList<QCommandLineOption> programOptions()
                                           "gewohnten Datenordner (siehe unten). Fehlt darin der Ordner „Dateien“, "
                                           "wird die Beispielübung hineinkopiert."),
                            QStringLiteral("ORDNER")),
+        QCommandLineOption(fromFolderName,
+                           QStringLiteral("Macht ohne Fenster aus den Bildern im ORDNER die Übung "
+                                          "„Dateien/THEMA.ueb“ des Datenordners, ein Eintrag je Bild (höchstens 72), "
+                                          "mit dem Sound gleichen Namens. Braucht --thema."),
+                           QStringLiteral("ORDNER")),
+        QCommandLineOption(topicName, QStringLiteral("Das Thema der Übung von --aus-ordner."),
+                           QStringLiteral("THEMA")),
+        QCommandLineOption(replaceName,
+                           QStringLiteral("Mit --aus-ordner: eine Übung gleichen Namens und Bilder oder Sounds "
+                                          "gleichen Namens werden ersetzt, statt abzulehnen oder umzubenennen.")),
     };
 }
 
@@ -121,6 +134,21 @@ Request parse(const QStringList& arguments)
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty())
         request.exerciseFile = positional.constFirst();
+    if (parser.isSet(fromFolderName) || parser.isSet(topicName) || parser.isSet(replaceName)) {
+        const auto refuse = [&request](const QString& text) {
+            request.action = Request::Action::Refused;
+            request.message = text + QLatin1Char('\n') + helpHint;
+            return request;
+        };
+        if (!parser.isSet(fromFolderName))
+            return refuse(QStringLiteral("„--thema“ und „--ersetzen“ gehören zu „--aus-ordner ORDNER“."));
+        if (!positional.isEmpty())
+            return refuse(QStringLiteral("Mit „--aus-ordner“ wird keine Übungsdatei geöffnet."));
+        request.action = Request::Action::FromFolder;
+        request.fromFolder = parser.value(fromFolderName);
+        request.topic = parser.value(topicName);
+        request.replace = parser.isSet(replaceName);
+    }
     return request;
 }
 

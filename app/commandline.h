@@ -14,11 +14,15 @@ struct Request
         Help,    // print helpText() on standard output, exit 0
         Version, // print versionText() on standard output, exit 0
         Refused, // print `message` on standard error, exit 2
+        FromFolder, // make the exercise `topic` from the pictures in `fromFolder`, without a display
     };
     Action action = Action::Run;
     QString message;      // German, for Refused
     QString dataFolder;   // --daten as given; empty when not given
     QString exerciseFile; // the first argument that is no option; empty when none
+    QString fromFolder;   // --aus-ordner as given
+    QString topic;        // --thema as given
+    bool replace = false; // --ersetzen: an exercise file of the same name is replaced
 };
 
 // `arguments` as the program got them, the program's own name first.

@@ -2,6 +2,7 @@
 // program runs until the main window closes.
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/fromfolder.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
 #include "exercise/datafolder.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QSettings>
 #include <cstdio>
 #include <memory>
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("namfindel: ") + request.message + QLatin1Char('\n'));
         return 2;
     case commandline::Request::Action::Run:
+    case commandline::Request::Action::FromFolder:
         break;
     }
     // Where files live is decided here, once, and handed to the windows.
@@ -53,6 +56,20 @@ int main(int argc, char** argv)
     const QString programFile = datafolder::programFilePath(argv[0]);
     const std::optional<Folders> chosen =
         Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
+    if (chosen && request.action == commandline::Request::Action::FromFolder) {
+        // No display: the picture formats and the decoder need an application, not a window.
+        QCoreApplication app(argc, argv);
+        QImageReader::setAllocationLimit(192);
+        const fromfolder::Lines lines{[](const QString& line) { print(stdout, line + QLatin1Char('\n')); },
+                                      [](const QString& line) {
+                                          print(stderr, QStringLiteral("namfindel: ") + line + QLatin1Char('\n'));
+                                      }};
+        return fromfolder::run(*chosen, request.fromFolder, request.topic, request.replace, lines,
+                               [&chosen](QString* why) {
+                                   return datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()),
+                                                              why);
+                               });
+    }
     if (!chosen || !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error)) {
         print(stderr, QStringLiteral("namfindel: ") + error + QLatin1Char('\n'));
         return 2;
