@@ -24,7 +24,7 @@ FolderImportRun::FolderImportRun(QList<Job> jobs, int threads, QObject* parent)
 
 FolderImportRun::~FolderImportRun()
 {
-    m_cancelled->store(true);
+    cancel();
     m_pool.waitForDone();
 }
 
@@ -34,36 +34,47 @@ void FolderImportRun::start()
         QMetaObject::invokeMethod(this, [this] { emit finished(false); }, Qt::QueuedConnection);
         return;
     }
-    for (int i = 0; i < m_jobs.size(); ++i) {
+    for (int n = 0; n < m_jobs.size(); ++n) {
         // Each worker holds what it needs by value: the run may be gone before a queued outcome lands.
-        m_pool.start([this, i, job = m_jobs.at(i), cancelled = m_cancelled] {
-            const bool begun = !cancelled->load();
-            const Outcome outcome = begun ? folderimport::runJob(job) : Outcome{};
-            QMetaObject::invokeMethod(
-                this, [this, i, outcome, begun] { arrived(i, outcome, begun); }, Qt::QueuedConnection);
+        m_pool.start([this, jobs = m_jobs, order = m_order] {
+            int index = -1;
+            {
+                const std::lock_guard lock(order->mutex);
+                if (!order->cancelled)
+                    index = order->next++;
+            }
+            const Outcome outcome = index >= 0 ? folderimport::runJob(jobs.at(index)) : Outcome{};
+            QMetaObject::invokeMethod(this, [this, index, outcome] { arrived(index, outcome); }, Qt::QueuedConnection);
         });
     }
 }
 
 void FolderImportRun::cancel()
 {
-    m_cancelled->store(true);
+    const std::lock_guard lock(m_order->mutex);
+    m_order->cancelled = true;
 }
 
-void FolderImportRun::arrived(int index, const Outcome& outcome, bool begun)
+bool FolderImportRun::cancelled() const
+{
+    const std::lock_guard lock(m_order->mutex);
+    return m_order->cancelled;
+}
+
+void FolderImportRun::arrived(int index, const Outcome& outcome)
 {
     ++m_arrived;
-    m_waiting.emplace(index, std::make_pair(outcome, begun));
+    if (index >= 0)
+        m_waiting.emplace(index, outcome);
     while (!m_waiting.empty() && m_waiting.begin()->first == m_next) {
-        const auto [o, wasBegun] = m_waiting.begin()->second;
+        const Outcome o = m_waiting.begin()->second;
         m_waiting.erase(m_waiting.begin());
-        if (wasBegun)
-            emit entryDone(m_next, o);
+        emit entryDone(m_next, o);
         ++m_next;
     }
     emit progress(m_arrived, total());
     if (m_arrived == total())
-        emit finished(cancelled());
+        emit finished(cancelled() && m_next < total());
 }
 
 void FolderImportRun::runAll(const QList<Job>& jobs, int threads,

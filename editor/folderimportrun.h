@@ -10,6 +10,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class FolderImportRun : public QObject
 {
@@ -23,7 +24,7 @@ public:
     void start();
     // No further entry is begun; the ones under way finish and are delivered, then finished().
     void cancel();
-    bool cancelled() const { return m_cancelled->load(); }
+    bool cancelled() const;
     int total() const { return int(m_jobs.size()); }
 
     // Runs every job on this thread, in order, for a caller without an event loop.
@@ -38,12 +39,20 @@ signals:
     void finished(bool cancelled);
 
 private:
-    void arrived(int index, const folderimport::Outcome& outcome, bool begun);
+    // `index` -1: a worker that found the run cancelled and began nothing.
+    void arrived(int index, const folderimport::Outcome& outcome);
 
+    // The workers take the entries in order, so the ones begun before a cancel are the first ones.
+    struct Order
+    {
+        std::mutex mutex;
+        bool cancelled = false;
+        int next = 0;
+    };
     QList<folderimport::Job> m_jobs;
-    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Order> m_order = std::make_shared<Order>();
     QThreadPool m_pool;
-    std::map<int, std::pair<folderimport::Outcome, bool>> m_waiting; // arrived out of order
+    std::map<int, folderimport::Outcome> m_waiting; // arrived out of order
     int m_next = 0;    // the next index to deliver
     int m_arrived = 0; // begun or not
 };

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using namespace folderimport;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -116,39 +117,39 @@ void TestFolderImport::folderToEntries_data()
     QTest::addColumn<QStringList>("skipped"); // file|reason, in order
 
     QTest::newRow("natural order, names from file names")
-        << QStringList{u"P:Bild 10.png"_qs, u"P:Bild 2.png"_qs, u"P:Bild 1_.jpg"_qs, u"P:a-b_c.gif"_qs,
-                       u"P:Bild 02b.png"_qs}
-        << QStringList{u"a b c|a-b_c.gif|"_qs, u"Bild 1|Bild 1_.jpg|"_qs, u"Bild 2|Bild 2.png|"_qs,
-                       u"Bild 02b|Bild 02b.png|"_qs, u"Bild 10|Bild 10.png|"_qs}
+        << QStringList{u"P:Bild 10.png"_s, u"P:Bild 2.png"_s, u"P:Bild 1_.jpg"_s, u"P:a-b_c.gif"_s,
+                       u"P:Bild 02b.png"_s}
+        << QStringList{u"a b c|a-b_c.gif|"_s, u"Bild 1|Bild 1_.jpg|"_s, u"Bild 2|Bild 2.png|"_s,
+                       u"Bild 02b|Bild 02b.png|"_s, u"Bild 10|Bild 10.png|"_s}
         << QStringList{};
     QTest::newRow("sounds paired by name, letter case ignored")
-        << QStringList{u"P:Amsel.JPG"_qs, u"S:AMSEL.wav"_qs, u"P:Drossel.png"_qs, u"S:drossel.MP3"_qs,
-                       u"P:Fink.png"_qs}
-        << QStringList{u"Amsel|Amsel.JPG|AMSEL.wav"_qs, u"Drossel|Drossel.png|drossel.MP3"_qs, u"Fink|Fink.png|"_qs}
+        << QStringList{u"P:Amsel.JPG"_s, u"S:AMSEL.wav"_s, u"P:Drossel.png"_s, u"S:drossel.MP3"_s,
+                       u"P:Fink.png"_s}
+        << QStringList{u"Amsel|Amsel.JPG|AMSEL.wav"_s, u"Drossel|Drossel.png|drossel.MP3"_s, u"Fink|Fink.png|"_s}
         << QStringList{};
     QTest::newRow("a wave is preferred to an mp3 of the same name")
-        << QStringList{u"P:Amsel.png"_qs, u"S:amsel.mp3"_qs, u"S:Amsel.wav"_qs}
-        << QStringList{u"Amsel|Amsel.png|Amsel.wav"_qs}
-        << QStringList{u"amsel.mp3|ein zweiter Sound zu demselben Namen"_qs};
+        << QStringList{u"P:Amsel.png"_s, u"S:amsel.mp3"_s, u"S:Amsel.wav"_s}
+        << QStringList{u"Amsel|Amsel.png|Amsel.wav"_s}
+        << QStringList{u"amsel.mp3|ein zweiter Sound zu demselben Namen"_s};
     QTest::newRow("every file not taken is named with its reason")
-        << QStringList{u"T:notes.txt"_qs, u"D:Unterordner"_qs, u"F:pipe.png"_qs, u"B:kaputt.jpg"_qs,
-                       u"L:fremd.png"_qs, u"S:Meise.wav"_qs, u"P:Star.png"_qs}
-        << QStringList{u"Star|Star.png|"_qs}
-        << QStringList{u"fremd.png|eine Verknüpfung, die aus dem Ordner hinausführt"_qs,
-                       u"kaputt.jpg|nicht lesbar"_qs,
-                       u"Meise.wav|ein Sound ohne Bild gleichen Namens"_qs,
-                       u"notes.txt|kein Bild"_qs,
-                       u"pipe.png|keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket)"_qs,
-                       u"Unterordner|ein Ordner"_qs};
+        << QStringList{u"T:notes.txt"_s, u"D:Unterordner"_s, u"F:pipe.png"_s, u"B:kaputt.jpg"_s,
+                       u"L:fremd.png"_s, u"S:Meise.wav"_s, u"P:Star.png"_s}
+        << QStringList{u"Star|Star.png|"_s}
+        << QStringList{u"fremd.png|eine Verknüpfung, die aus dem Ordner hinausführt"_s,
+                       u"kaputt.jpg|nicht lesbar"_s,
+                       u"Meise.wav|ein Sound ohne Bild gleichen Namens"_s,
+                       u"notes.txt|kein Bild"_s,
+                       u"pipe.png|keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket)"_s,
+                       u"Unterordner|ein Ordner"_s};
     QTest::newRow("a link within the folder is taken")
-        << QStringList{u"P:inside.png"_qs, u"I:link.png"_qs}
-        << QStringList{u"inside|inside.png|"_qs, u"link|link.png|"_qs} << QStringList{};
+        << QStringList{u"P:inside.png"_s, u"I:link.png"_s}
+        << QStringList{u"inside|inside.png|"_s, u"link|link.png|"_s} << QStringList{};
     QTest::newRow("comma, quote and line break stay in the name")
-        << QStringList{u"P:zeile\nzwei, \"drei\".png"_qs} << QStringList{u"zeile\nzwei, \"drei\"|zeile\nzwei, \"drei\".png|"_qs}
+        << QStringList{u"P:zeile\nzwei, \"drei\".png"_s} << QStringList{u"zeile\nzwei, \"drei\"|zeile\nzwei, \"drei\".png|"_s}
         << QStringList{};
     QTest::newRow("hidden and extension-only files")
-        << QStringList{u"P:.png"_qs, u"P:.Kohlmeise.png"_qs}
-        << QStringList{u".Kohlmeise|.Kohlmeise.png|"_qs, u".png|.png|"_qs} << QStringList{};
+        << QStringList{u"P:.png"_s, u"P:.Kohlmeise.png"_s}
+        << QStringList{u".Kohlmeise|.Kohlmeise.png|"_s, u".png|.png|"_s} << QStringList{};
 }
 
 void TestFolderImport::folderToEntries()
@@ -173,11 +174,11 @@ void TestFolderImport::entryName_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("name");
-    QTest::newRow("underscores and hyphens") << u"Großer_Bunt-specht.jpg"_qs << u"Großer Bunt specht"_qs;
-    QTest::newRow("only the last extension goes") << u"Kohl.meise.png"_qs << u"Kohl.meise"_qs;
-    QTest::newRow("letter case kept") << u"AMSEL.JPG"_qs << u"AMSEL"_qs;
-    QTest::newRow("nothing but separators keeps them") << u"__.png"_qs << u"__"_qs;
-    QTest::newRow("spaces at the ends go") << u"_Star_.png"_qs << u"Star"_qs;
+    QTest::newRow("underscores and hyphens") << u"Großer_Bunt-specht.jpg"_s << u"Großer Bunt specht"_s;
+    QTest::newRow("only the last extension goes") << u"Kohl.meise.png"_s << u"Kohl.meise"_s;
+    QTest::newRow("letter case kept") << u"AMSEL.JPG"_s << u"AMSEL"_s;
+    QTest::newRow("nothing but separators keeps them") << u"__.png"_s << u"__"_s;
+    QTest::newRow("spaces at the ends go") << u"_Star_.png"_s << u"Star"_s;
 }
 
 void TestFolderImport::entryName()
@@ -191,15 +192,15 @@ void TestFolderImport::droppedFiles()
 {
     // Dropped files are read like a folder of just those, a sound paired among them.
     QTemporaryDir dir, outside;
-    for (const QString& spec : {u"P:Zaunkönig 10.png"_qs, u"P:Zaunkönig 9.png"_qs, u"S:zaunkönig 9.wav"_qs,
-                                u"T:liste.txt"_qs})
+    for (const QString& spec : {u"P:Zaunkönig 10.png"_s, u"P:Zaunkönig 9.png"_s, u"S:zaunkönig 9.wav"_s,
+                                u"T:liste.txt"_s})
         make(dir.path(), outside.path(), spec);
-    const QStringList files = {dir.filePath(u"Zaunkönig 10.png"_qs), dir.filePath(u"liste.txt"_qs),
-                               dir.filePath(u"zaunkönig 9.wav"_qs), dir.filePath(u"Zaunkönig 9.png"_qs)};
+    const QStringList files = {dir.filePath(u"Zaunkönig 10.png"_s), dir.filePath(u"liste.txt"_s),
+                               dir.filePath(u"zaunkönig 9.wav"_s), dir.filePath(u"Zaunkönig 9.png"_s)};
     const Content c = readFiles(files);
-    QCOMPARE(entriesOf(c), (QStringList{u"Zaunkönig 9|Zaunkönig 9.png|zaunkönig 9.wav"_qs,
-                                        u"Zaunkönig 10|Zaunkönig 10.png|"_qs}));
-    QCOMPARE(skipsOf(c), QStringList{u"liste.txt|kein Bild"_qs});
+    QCOMPARE(entriesOf(c), (QStringList{u"Zaunkönig 9|Zaunkönig 9.png|zaunkönig 9.wav"_s,
+                                        u"Zaunkönig 10|Zaunkönig 10.png|"_s}));
+    QCOMPARE(skipsOf(c), QStringList{u"liste.txt|kein Bild"_s});
 }
 
 void TestFolderImport::placesLeft_data()
@@ -207,10 +208,10 @@ void TestFolderImport::placesLeft_data()
     QTest::addColumn<QStringList>("cells"); // column:row set in the exercise
     QTest::addColumn<int>("firstFree");
     QTest::newRow("empty") << QStringList{} << 1;
-    QTest::newRow("after the last name, holes stay") << QStringList{u"1:3"_qs} << 4;
-    QTest::newRow("a picture without a name counts") << QStringList{u"1:3"_qs, u"2:9"_qs} << 10;
-    QTest::newRow("a sound alone does not") << QStringList{u"1:3"_qs, u"3:20"_qs} << 4;
-    QTest::newRow("full") << QStringList{u"1:72"_qs} << 73;
+    QTest::newRow("after the last name, holes stay") << QStringList{u"1:3"_s} << 4;
+    QTest::newRow("a picture without a name counts") << QStringList{u"1:3"_s, u"2:9"_s} << 10;
+    QTest::newRow("a sound alone does not") << QStringList{u"1:3"_s, u"3:20"_s} << 4;
+    QTest::newRow("full") << QStringList{u"1:72"_s} << 73;
 }
 
 void TestFolderImport::placesLeft()
@@ -218,10 +219,10 @@ void TestFolderImport::placesLeft()
     QFETCH(QStringList, cells);
     QFETCH(int, firstFree);
     QTemporaryDir dir;
-    Exercise ex(Folders(dir.path() + u"/"_qs, dir.path() + u"/"_qs));
+    Exercise ex(Folders(dir.path() + u"/"_s, dir.path() + u"/"_s));
     for (const QString& c : std::as_const(cells)) {
         const QStringList parts = c.split(QLatin1Char(':'));
-        ex.table().setCell(parts.at(0).toInt(), parts.at(1).toInt(), u"x"_qs);
+        ex.table().setCell(parts.at(0).toInt(), parts.at(1).toInt(), u"x"_s);
     }
     QCOMPARE(firstFreeRow(ex), firstFree);
     QCOMPARE(folderimport::placesLeft(ex), 73 - firstFree);
@@ -234,18 +235,18 @@ void TestFolderImport::clashes_data()
     QTest::addColumn<bool>("replace");
     QTest::addColumn<int>("clashCount");
     QTest::addColumn<QStringList>("stored"); // picture[|sound] stored paths
-    QTest::newRow("no clash") << QStringList{} << QStringList{u"Amsel.jpg|amsel.wav"_qs} << false << 0
-                              << QStringList{u"Fotos\\Vögel\\Amsel.jpg|Sound\\Vögel\\amsel.wav"_qs};
+    QTest::newRow("no clash") << QStringList{} << QStringList{u"Amsel.jpg|amsel.wav"_s} << false << 0
+                              << QStringList{u"Fotos\\Vögel\\Amsel.jpg|Sound\\Vögel\\amsel.wav"_s};
     QTest::newRow("keep both: a new name")
-        << QStringList{u"Fotos/Vögel/Amsel.jpg"_qs, u"Fotos/Vögel/Amsel (2).jpg"_qs, u"Sound/Vögel/amsel.wav"_qs}
-        << QStringList{u"Amsel.jpg|amsel.wav"_qs} << false << 1
-        << QStringList{u"Fotos\\Vögel\\Amsel (3).jpg|Sound\\Vögel\\amsel (2).wav"_qs};
+        << QStringList{u"Fotos/Vögel/Amsel.jpg"_s, u"Fotos/Vögel/Amsel (2).jpg"_s, u"Sound/Vögel/amsel.wav"_s}
+        << QStringList{u"Amsel.jpg|amsel.wav"_s} << false << 1
+        << QStringList{u"Fotos\\Vögel\\Amsel (3).jpg|Sound\\Vögel\\amsel (2).wav"_s};
     QTest::newRow("replace: the same name")
-        << QStringList{u"Fotos/Vögel/Amsel.jpg"_qs} << QStringList{u"Amsel.jpg|amsel.wav"_qs, u"Star.png"_qs} << true
-        << 1 << QStringList{u"Fotos\\Vögel\\Amsel.jpg|Sound\\Vögel\\amsel.wav"_qs, u"Fotos\\Vögel\\Star.png"_qs};
+        << QStringList{u"Fotos/Vögel/Amsel.jpg"_s} << QStringList{u"Amsel.jpg|amsel.wav"_s, u"Star.png"_s} << true
+        << 1 << QStringList{u"Fotos\\Vögel\\Amsel.jpg|Sound\\Vögel\\amsel.wav"_s, u"Fotos\\Vögel\\Star.png"_s};
     QTest::newRow("a backslash or line break in a name is made harmless, twins get a new name")
-        << QStringList{} << QStringList{u"a\\b.png"_qs, u"a_b.png"_qs, u"c\nd.png"_qs} << true << 0
-        << QStringList{u"Fotos\\Vögel\\a_b.png"_qs, u"Fotos\\Vögel\\a_b (2).png"_qs, u"Fotos\\Vögel\\c_d.png"_qs};
+        << QStringList{} << QStringList{u"a\\b.png"_s, u"a_b.png"_s, u"c\nd.png"_s} << true << 0
+        << QStringList{u"Fotos\\Vögel\\a_b.png"_s, u"Fotos\\Vögel\\a_b (2).png"_s, u"Fotos\\Vögel\\c_d.png"_s};
 }
 
 void TestFolderImport::clashes()
@@ -256,7 +257,7 @@ void TestFolderImport::clashes()
     QFETCH(int, clashCount);
     QFETCH(QStringList, stored);
     QTemporaryDir data, source;
-    const Folders folders(data.path() + u"/"_qs, data.path() + u"/"_qs);
+    const Folders folders(data.path() + u"/"_s, data.path() + u"/"_s);
     for (const QString& f : std::as_const(onDisk)) {
         QVERIFY(QDir(data.path()).mkpath(QFileInfo(data.filePath(f)).path()));
         writeFile(data.filePath(f), "alt");
@@ -264,11 +265,11 @@ void TestFolderImport::clashes()
     QList<Candidate> candidates;
     for (const QString& s : std::as_const(sources)) {
         const QStringList parts = s.split(QLatin1Char('|'));
-        Candidate c{u"x"_qs, source.filePath(parts.at(0)), parts.size() > 1 ? source.filePath(parts.at(1)) : QString()};
+        Candidate c{u"x"_s, source.filePath(parts.at(0)), parts.size() > 1 ? source.filePath(parts.at(1)) : QString()};
         candidates << c;
     }
-    QCOMPARE(folderimport::clashCount(candidates, folders, u"Vögel"_qs), clashCount);
-    const QList<Job> jobs = plan(candidates, folders, u"Vögel"_qs, replace ? Clashes::Replace : Clashes::KeepBoth);
+    QCOMPARE(folderimport::clashCount(candidates, folders, u"Vögel"_s), clashCount);
+    const QList<Job> jobs = plan(candidates, folders, u"Vögel"_s, replace ? Clashes::Replace : Clashes::KeepBoth);
     QStringList got;
     for (const Job& j : jobs) {
         got << j.pictureStored + (j.soundStored.isEmpty() ? QString() : QLatin1Char('|') + j.soundStored);
@@ -280,21 +281,21 @@ void TestFolderImport::clashes()
 void TestFolderImport::copiesAndRescale()
 {
     QTemporaryDir data, source;
-    const Folders folders(data.path() + u"/"_qs, data.path() + u"/"_qs);
-    QVERIFY(QDir(data.path()).mkpath(u"Fotos/Vögel"_qs));
-    QVERIFY(QDir(data.path()).mkpath(u"Sound/Vögel"_qs));
-    writePicture(source.filePath(u"Kamera.JPG"_qs), 1024, 768);
-    writePicture(source.filePath(u"Klein.png"_qs), 900, 900);
-    writeFile(source.filePath(u"kamera.wav"_qs), "RIFF....WAVEfmt ");
+    const Folders folders(data.path() + u"/"_s, data.path() + u"/"_s);
+    QVERIFY(QDir(data.path()).mkpath(u"Fotos/Vögel"_s));
+    QVERIFY(QDir(data.path()).mkpath(u"Sound/Vögel"_s));
+    writePicture(source.filePath(u"Kamera.JPG"_s), 1024, 768);
+    writePicture(source.filePath(u"Klein.png"_s), 900, 900);
+    writeFile(source.filePath(u"kamera.wav"_s), "RIFF....WAVEfmt ");
     const QDateTime old = QDateTime::currentDateTime().addDays(-30);
     {
-        QFile f(source.filePath(u"Klein.png"_qs));
+        QFile f(source.filePath(u"Klein.png"_s));
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
     const Content c = readFolder(source.path());
     QCOMPARE(c.candidates.size(), 2);
-    const QList<Job> jobs = plan(c.candidates, folders, u"Vögel"_qs, Clashes::KeepBoth);
+    const QList<Job> jobs = plan(c.candidates, folders, u"Vögel"_s, Clashes::KeepBoth);
 
     // A camera JPEG (capital extension) is made small as a single import makes it, its sound copied.
     const Outcome camera = runJob(jobs.at(0));
@@ -310,15 +311,15 @@ void TestFolderImport::copiesAndRescale()
 
     // A picture gone before its copy is not taken, and says why; a missing sound leaves the entry.
     Job gone = jobs.at(0);
-    gone.picture = source.filePath(u"weg.jpg"_qs);
+    gone.picture = source.filePath(u"weg.jpg"_s);
     const Outcome g = runJob(gone);
     QVERIFY(!g.taken);
-    QVERIFY(g.problem.contains(u"weg.jpg"_qs));
+    QVERIFY(g.problem.contains(u"weg.jpg"_s));
     Job noSound = jobs.at(0);
-    noSound.sound = source.filePath(u"weg.wav"_qs);
+    noSound.sound = source.filePath(u"weg.wav"_s);
     const Outcome n = runJob(noSound);
     QVERIFY(n.taken && !n.hasSound);
-    QVERIFY(n.problem.contains(u"weg.wav"_qs));
+    QVERIFY(n.problem.contains(u"weg.wav"_s));
 }
 
 QTEST_GUILESS_MAIN(TestFolderImport)
