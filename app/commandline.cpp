@@ -36,8 +36,7 @@ QList<QCommandLineOption> programOptions()
                                           "„Dateien/THEMA.ueb“ des Datenordners, ein Eintrag je Bild (höchstens 72), "
                                           "mit dem Sound gleichen Namens. Braucht --thema."),
                            QStringLiteral("ORDNER")),
-        QCommandLineOption(topicName, QStringLiteral("Das Thema der Übung von --aus-ordner."),
-                           QStringLiteral("THEMA")),
+        QCommandLineOption(topicName, QStringLiteral("Das Thema der Übung von --aus-ordner."), QStringLiteral("THEMA")),
         QCommandLineOption(replaceName,
                            QStringLiteral("Mit --aus-ordner: eine Übung gleichen Namens und Bilder oder Sounds "
                                           "gleichen Namens werden ersetzt, statt abzulehnen oder umzubenennen.")),

@@ -10,10 +10,10 @@ namespace commandline {
 struct Request
 {
     enum class Action {
-        Run,     // start the program
-        Help,    // print helpText() on standard output, exit 0
-        Version, // print versionText() on standard output, exit 0
-        Refused, // print `message` on standard error, exit 2
+        Run,        // start the program
+        Help,       // print helpText() on standard output, exit 0
+        Version,    // print versionText() on standard output, exit 0
+        Refused,    // print `message` on standard error, exit 2
         FromFolder, // make the exercise `topic` from the pictures in `fromFolder`, without a display
     };
     Action action = Action::Run;

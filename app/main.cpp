@@ -60,15 +60,13 @@ int main(int argc, char** argv)
         // No display: the picture formats and the decoder need an application, not a window.
         QCoreApplication app(argc, argv);
         QImageReader::setAllocationLimit(192);
-        const fromfolder::Lines lines{[](const QString& line) { print(stdout, line + QLatin1Char('\n')); },
-                                      [](const QString& line) {
-                                          print(stderr, QStringLiteral("namfindel: ") + line + QLatin1Char('\n'));
-                                      }};
-        return fromfolder::run(*chosen, request.fromFolder, request.topic, request.replace, lines,
-                               [&chosen](QString* why) {
-                                   return datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()),
-                                                              why);
-                               });
+        const fromfolder::Lines lines{
+            [](const QString& line) { print(stdout, line + QLatin1Char('\n')); },
+            [](const QString& line) { print(stderr, QStringLiteral("namfindel: ") + line + QLatin1Char('\n')); }};
+        return fromfolder::run(
+            *chosen, request.fromFolder, request.topic, request.replace, lines, [&chosen](QString* why) {
+                return datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), why);
+            });
     }
     if (!chosen || !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error)) {
         print(stderr, QStringLiteral("namfindel: ") + error + QLatin1Char('\n'));

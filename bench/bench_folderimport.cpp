@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QImageReader>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
             return;
         QCoreApplication::processEvents();
         world.pictures.clear(); // the pictures the single imports showed are theirs, not this import's
-        malloc_trim(0); // what the photo making and the other round left to the allocator is not the import's
+        malloc_trim(0);         // what the photo making and the other round left to the allocator is not the import's
         resetPeak();
         baseMiB = statusKiB("VmRSS:") / 1024.0;
         lastTick = Clock::now();
@@ -170,7 +170,8 @@ int main(int argc, char** argv)
     std::printf("folderimport: %d entries in %.0f ms (single imports %.0f ms, ratio %.2f), peak %.0f MiB, max event "
                 "delay %.0f ms, cores %d\n",
                 filled, t, s, s > 0 ? t / s : 0, peakMiB, lateness, QThread::idealThreadCount());
-    std::printf("  goals: ratio <= %.1f, peak <= 200 MiB, delay <= 100 ms; rounds folder:", QThread::idealThreadCount() >= 4 ? 0.4 : 0.9);
+    std::printf("  goals: ratio <= %.1f, peak <= 200 MiB, delay <= 100 ms; rounds folder:",
+                QThread::idealThreadCount() >= 4 ? 0.4 : 0.9);
     for (double v : folderTimes)
         std::printf(" %.0f", v);
     std::printf(" ms, single:");

@@ -20,10 +20,10 @@ namespace {
 
 // The picture dialog's and the sound dialog's patterns, letter case ignored: camera files end in ".JPG".
 const QSet<QString> kPictureExtensions = {
-    QStringLiteral(".bmp"), QStringLiteral(".xpm"), QStringLiteral(".png"),  QStringLiteral(".pbm"),
-    QStringLiteral(".pgm"), QStringLiteral(".ppm"), QStringLiteral(".ico"),  QStringLiteral(".icns"),
-    QStringLiteral(".cur"), QStringLiteral(".jpeg"), QStringLiteral(".jpg"), QStringLiteral(".jpe"),
-    QStringLiteral(".jfif"), QStringLiteral(".tif"), QStringLiteral(".tiff"), QStringLiteral(".gif")};
+    QStringLiteral(".bmp"),  QStringLiteral(".xpm"),  QStringLiteral(".png"),  QStringLiteral(".pbm"),
+    QStringLiteral(".pgm"),  QStringLiteral(".ppm"),  QStringLiteral(".ico"),  QStringLiteral(".icns"),
+    QStringLiteral(".cur"),  QStringLiteral(".jpeg"), QStringLiteral(".jpg"),  QStringLiteral(".jpe"),
+    QStringLiteral(".jfif"), QStringLiteral(".tif"),  QStringLiteral(".tiff"), QStringLiteral(".gif")};
 const QSet<QString> kSoundExtensions = {QStringLiteral(".wav"), QStringLiteral(".mp3")};
 
 QString lowerExtension(const QString& fileName)
@@ -90,7 +90,8 @@ Content gather(const QList<Looked>& files)
 {
     Content c;
     QList<Looked> sorted = files;
-    std::sort(sorted.begin(), sorted.end(), [](const Looked& a, const Looked& b) { return naturallyBefore(a.name, b.name); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Looked& a, const Looked& b) { return naturallyBefore(a.name, b.name); });
 
     // Sounds first, by name: a wave is preferred, it plays in the program itself.
     QHash<QString, QString> soundOf; // lower-case stem -> path
@@ -319,8 +320,8 @@ Outcome runJob(const Job& job)
         const QSize upright = rescale::uprightSize(job.pictureTarget);
         if (!upright.isValid()) {
             QFile::remove(job.pictureTarget);
-            out.problem = QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden.")
-                              .arg(QDir::toNativeSeparators(job.picture));
+            out.problem =
+                QStringLiteral("Das Bild „%1“ konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(job.picture));
             return out;
         }
         if (const auto target = rescale::targetSize(upright.width(), upright.height())) {

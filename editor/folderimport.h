@@ -75,9 +75,9 @@ QList<Job> plan(const QList<Candidate>& candidates, const Folders& folders, cons
 
 struct Outcome
 {
-    bool taken = false;  // the picture is there: the entry is filled
+    bool taken = false; // the picture is there: the entry is filled
     bool hasSound = false;
-    QString problem;     // German; why it was not taken, or what went wrong beside it
+    QString problem; // German; why it was not taken, or what went wrong beside it
 };
 // Copies the picture (keeping its modification time), rewrites a large JPEG at its target size,
 // copies the sound. Touches no shared state: safe on any thread.

@@ -31,7 +31,8 @@ FolderImportRun::~FolderImportRun()
 void FolderImportRun::start()
 {
     if (m_jobs.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this] { emit finished(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit finished(false); }, Qt::QueuedConnection);
         return;
     }
     for (int n = 0; n < m_jobs.size(); ++n) {
@@ -44,7 +45,8 @@ void FolderImportRun::start()
                     index = order->next++;
             }
             const Outcome outcome = index >= 0 ? folderimport::runJob(jobs.at(index)) : Outcome{};
-            QMetaObject::invokeMethod(this, [this, index, outcome] { arrived(index, outcome); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, index, outcome] { arrived(index, outcome); }, Qt::QueuedConnection);
         });
     }
 }

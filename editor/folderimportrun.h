@@ -53,6 +53,6 @@ private:
     std::shared_ptr<Order> m_order = std::make_shared<Order>();
     QThreadPool m_pool;
     std::map<int, folderimport::Outcome> m_waiting; // arrived out of order
-    int m_next = 0;    // the next index to deliver
-    int m_arrived = 0; // begun or not
+    int m_next = 0;                                 // the next index to deliver
+    int m_arrived = 0;                              // begun or not
 };

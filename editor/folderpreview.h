@@ -21,8 +21,7 @@ class FolderPreview : public QDialog
 public:
     // `places`: how many entries the exercise can still take; `clashes`: how many candidates meet a
     // file of the same name in the topic's folders.
-    FolderPreview(QWidget* parent, const QString& topic, const folderimport::Content& content, int places,
-                  int clashes);
+    FolderPreview(QWidget* parent, const QString& topic, const folderimport::Content& content, int places, int clashes);
 
     // The ticked entries with their names as edited, in table order.
     QList<folderimport::Candidate> chosen() const;

@@ -84,7 +84,8 @@ void TForm1::Button18Click()
     m_lastPictureChoice = QDir(chosen).filePath(QStringLiteral("."));
     const folderimport::Content content = folderimport::readFolder(chosen);
     if (content.candidates.isEmpty()) {
-        QString text = QStringLiteral("Im Ordner „%1“ gibt es kein Bild zum Übernehmen.").arg(QDir::toNativeSeparators(chosen));
+        QString text =
+            QStringLiteral("Im Ordner „%1“ gibt es kein Bild zum Übernehmen.").arg(QDir::toNativeSeparators(chosen));
         if (!content.skipped.isEmpty())
             text += QStringLiteral("\n\nNicht übernommen:\n") + skippedLines(content.skipped);
         inform(text);

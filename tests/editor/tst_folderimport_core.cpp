@@ -30,8 +30,8 @@ void writePicture(const QString& path, int w = 40, int h = 30)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     const char* format = (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) ? "JPEG"
-                         : ext == QLatin1String("gif")                                  ? "PNG" // Qt writes no GIF
-                                                                                        : "PNG";
+                         : ext == QLatin1String("gif")                                 ? "PNG" // Qt writes no GIF
+                                                                                       : "PNG";
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::darkGreen);
     QVERIFY(img.save(path, format));
@@ -117,14 +117,12 @@ void TestFolderImport::folderToEntries_data()
     QTest::addColumn<QStringList>("skipped"); // file|reason, in order
 
     QTest::newRow("natural order, names from file names")
-        << QStringList{u"P:Bild 10.png"_s, u"P:Bild 2.png"_s, u"P:Bild 1_.jpg"_s, u"P:a-b_c.gif"_s,
-                       u"P:Bild 02b.png"_s}
+        << QStringList{u"P:Bild 10.png"_s, u"P:Bild 2.png"_s, u"P:Bild 1_.jpg"_s, u"P:a-b_c.gif"_s, u"P:Bild 02b.png"_s}
         << QStringList{u"a b c|a-b_c.gif|"_s, u"Bild 1|Bild 1_.jpg|"_s, u"Bild 2|Bild 2.png|"_s,
                        u"Bild 02b|Bild 02b.png|"_s, u"Bild 10|Bild 10.png|"_s}
         << QStringList{};
     QTest::newRow("sounds paired by name, letter case ignored")
-        << QStringList{u"P:Amsel.JPG"_s, u"S:AMSEL.wav"_s, u"P:Drossel.png"_s, u"S:drossel.MP3"_s,
-                       u"P:Fink.png"_s}
+        << QStringList{u"P:Amsel.JPG"_s, u"S:AMSEL.wav"_s, u"P:Drossel.png"_s, u"S:drossel.MP3"_s, u"P:Fink.png"_s}
         << QStringList{u"Amsel|Amsel.JPG|AMSEL.wav"_s, u"Drossel|Drossel.png|drossel.MP3"_s, u"Fink|Fink.png|"_s}
         << QStringList{};
     QTest::newRow("a wave is preferred to an mp3 of the same name")
@@ -133,7 +131,7 @@ void TestFolderImport::folderToEntries_data()
         << QStringList{u"amsel.mp3|ein zweiter Sound zu demselben Namen"_s};
     QTest::newRow("every file not taken is named with its reason")
         << QStringList{u"T:notes.txt"_s, u"D:Unterordner"_s, u"F:pipe.png"_s, u"B:kaputt.jpg"_s,
-                       u"L:fremd.png"_s, u"S:Meise.wav"_s, u"P:Star.png"_s}
+                       u"L:fremd.png"_s, u"S:Meise.wav"_s,   u"P:Star.png"_s}
         << QStringList{u"Star|Star.png|"_s}
         << QStringList{u"fremd.png|eine Verknüpfung, die aus dem Ordner hinausführt"_s,
                        u"kaputt.jpg|nicht lesbar"_s,
@@ -142,11 +140,11 @@ void TestFolderImport::folderToEntries_data()
                        u"pipe.png|keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket)"_s,
                        u"Unterordner|ein Ordner"_s};
     QTest::newRow("a link within the folder is taken")
-        << QStringList{u"P:inside.png"_s, u"I:link.png"_s}
-        << QStringList{u"inside|inside.png|"_s, u"link|link.png|"_s} << QStringList{};
-    QTest::newRow("comma, quote and line break stay in the name")
-        << QStringList{u"P:zeile\nzwei, \"drei\".png"_s} << QStringList{u"zeile\nzwei, \"drei\"|zeile\nzwei, \"drei\".png|"_s}
+        << QStringList{u"P:inside.png"_s, u"I:link.png"_s} << QStringList{u"inside|inside.png|"_s, u"link|link.png|"_s}
         << QStringList{};
+    QTest::newRow("comma, quote and line break stay in the name")
+        << QStringList{u"P:zeile\nzwei, \"drei\".png"_s}
+        << QStringList{u"zeile\nzwei, \"drei\"|zeile\nzwei, \"drei\".png|"_s} << QStringList{};
     QTest::newRow("hidden and extension-only files")
         << QStringList{u"P:.png"_s, u"P:.Kohlmeise.png"_s}
         << QStringList{u".Kohlmeise|.Kohlmeise.png|"_s, u".png|.png|"_s} << QStringList{};
@@ -192,14 +190,14 @@ void TestFolderImport::droppedFiles()
 {
     // Dropped files are read like a folder of just those, a sound paired among them.
     QTemporaryDir dir, outside;
-    for (const QString& spec : {u"P:Zaunkönig 10.png"_s, u"P:Zaunkönig 9.png"_s, u"S:zaunkönig 9.wav"_s,
-                                u"T:liste.txt"_s})
+    for (const QString& spec :
+         {u"P:Zaunkönig 10.png"_s, u"P:Zaunkönig 9.png"_s, u"S:zaunkönig 9.wav"_s, u"T:liste.txt"_s})
         make(dir.path(), outside.path(), spec);
     const QStringList files = {dir.filePath(u"Zaunkönig 10.png"_s), dir.filePath(u"liste.txt"_s),
                                dir.filePath(u"zaunkönig 9.wav"_s), dir.filePath(u"Zaunkönig 9.png"_s)};
     const Content c = readFiles(files);
-    QCOMPARE(entriesOf(c), (QStringList{u"Zaunkönig 9|Zaunkönig 9.png|zaunkönig 9.wav"_s,
-                                        u"Zaunkönig 10|Zaunkönig 10.png|"_s}));
+    QCOMPARE(entriesOf(c),
+             (QStringList{u"Zaunkönig 9|Zaunkönig 9.png|zaunkönig 9.wav"_s, u"Zaunkönig 10|Zaunkönig 10.png|"_s}));
     QCOMPARE(skipsOf(c), QStringList{u"liste.txt|kein Bild"_s});
 }
 
@@ -242,8 +240,8 @@ void TestFolderImport::clashes_data()
         << QStringList{u"Amsel.jpg|amsel.wav"_s} << false << 1
         << QStringList{u"Fotos\\Vögel\\Amsel (3).jpg|Sound\\Vögel\\amsel (2).wav"_s};
     QTest::newRow("replace: the same name")
-        << QStringList{u"Fotos/Vögel/Amsel.jpg"_s} << QStringList{u"Amsel.jpg|amsel.wav"_s, u"Star.png"_s} << true
-        << 1 << QStringList{u"Fotos\\Vögel\\Amsel.jpg|Sound\\Vögel\\amsel.wav"_s, u"Fotos\\Vögel\\Star.png"_s};
+        << QStringList{u"Fotos/Vögel/Amsel.jpg"_s} << QStringList{u"Amsel.jpg|amsel.wav"_s, u"Star.png"_s} << true << 1
+        << QStringList{u"Fotos\\Vögel\\Amsel.jpg|Sound\\Vögel\\amsel.wav"_s, u"Fotos\\Vögel\\Star.png"_s};
     QTest::newRow("a backslash or line break in a name is made harmless, twins get a new name")
         << QStringList{} << QStringList{u"a\\b.png"_s, u"a_b.png"_s, u"c\nd.png"_s} << true << 0
         << QStringList{u"Fotos\\Vögel\\a_b.png"_s, u"Fotos\\Vögel\\a_b (2).png"_s, u"Fotos\\Vögel\\c_d.png"_s};

@@ -74,8 +74,8 @@ QStringList previewRows(FolderPreview* p)
     QStringList rows;
     for (int r = 0; r < p->Entries->rowCount(); ++r)
         rows << u"%1|%2|%3|%4"_s.arg(p->Entries->item(r, 0)->text(), p->Entries->item(r, 1)->text(),
-                                      p->Entries->item(r, 2)->text(),
-                                      p->Entries->item(r, 0)->checkState() == Qt::Checked ? u"x"_s : u"-"_s);
+                                     p->Entries->item(r, 2)->text(),
+                                     p->Entries->item(r, 0)->checkState() == Qt::Checked ? u"x"_s : u"-"_s);
     return rows;
 }
 
@@ -182,8 +182,8 @@ void TestFolderLoad::previewAndTake()
     QVERIFY(p);
     QVERIFY(ed.world.dialogs.fileDialogs.constLast().folder);
     QVERIFY(QTest::qWaitForWindowExposed(p));
-    QCOMPARE(previewRows(p), (QStringList{u"amsel|amsel.jpg|Amsel.WAV|x"_s, u"Bild 2|Bild 2.png||x"_s,
-                                          u"Bild 10|Bild 10.png||x"_s}));
+    QCOMPARE(previewRows(p),
+             (QStringList{u"amsel|amsel.jpg|Amsel.WAV|x"_s, u"Bild 2|Bild 2.png||x"_s, u"Bild 10|Bild 10.png||x"_s}));
     QCOMPARE(p->Places->text(), u"Noch 70 von 72 Plätzen frei, 3 ausgewählt."_s);
     QVERIFY(p->Skipped->isVisible());
     QCOMPARE(p->Skipped->toPlainText(), u"notiz.txt – kein Bild"_s);
@@ -269,8 +269,9 @@ void TestFolderLoad::fullExercise()
     ed.name(1, 72);
     ed.put(u"Bild.png"_s);
     QVERIFY(!ed.openFolder());
-    QCOMPARE(ed.world.dialogs.informations,
-             QStringList{u"Die Übung hat schon 72 Einträge, für weitere ist kein Platz. Bitte eine neue Übung beginnen."_s});
+    QCOMPARE(
+        ed.world.dialogs.informations,
+        QStringList{u"Die Übung hat schon 72 Einträge, für weitere ist kein Platz. Bitte eine neue Übung beginnen."_s});
 }
 
 void TestFolderLoad::clashChoice_data()
@@ -365,7 +366,8 @@ void TestFolderLoad::droppedFiles()
     QTest::mouseClick(ed.form.Button5, Qt::LeftButton); // the table shown
     QWidget* target = ed.form.StringGrid1->viewport();
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(ed.source.filePath(u"liste.txt"_s))});
+    mime.setUrls(
+        {QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(ed.source.filePath(u"liste.txt"_s))});
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
