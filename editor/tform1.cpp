@@ -151,9 +151,9 @@ void TForm1::buildControls()
     BitBtn2->setLayoutDirection(Qt::RightToLeft); // picture right of the caption
     Button2 = makeButton(this, "Button2", QStringLiteral("Bild laden"));
     Button14 = makeButton(this, "Button14", QStringLiteral("Bild aus Clipboard"));
-    // Places kept for controls still to come (hidden below, until they have their action).
     Button17 = makeButton(this, "Button17", QStringLiteral("Neue Übung"));
     Button18 = makeButton(this, "Button18", QStringLiteral("Ordner laden"));
+    // A place kept for a control still to come (hidden below, until it has its action).
     Button19 = makeButton(this, "Button19", QStringLiteral("Übung weitergeben"));
 
     GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"), green, &Label2);
@@ -249,8 +249,6 @@ void TForm1::buildControls()
         if (place.kept)
             findChild<QWidget*>(QLatin1String(place.name))->hide();
     }
-    Button17->show();
-    Button18->show();
     Button18->setToolTip(QStringLiteral("Alle Bilder eines Ordners auf einmal übernehmen, Sounds gleichen Namens dazu. "
                                         "Bilddateien lassen sich auch auf die Tabelle ziehen."));
     StringGrid1->viewport()->setAcceptDrops(true);

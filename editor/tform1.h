@@ -36,7 +36,7 @@ public:
            const QStringList& args, QWidget* parent = nullptr);
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
-    // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
+    // Button19 to Button22 keep the places of controls still to come and stay hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
