@@ -34,6 +34,7 @@ struct FileDialogOptions
     QString defaultSuffix;     // without the dot, added when the user typed none
     bool mustExist = true;     // open dialogs only
     QStringList alsoReachable; // local folders offered beside the initial one, one click away
+    bool folder = false;       // openFile only: a folder is chosen instead of a file
 };
 
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
