@@ -276,7 +276,8 @@ bool PracticeWindow::moveFocusByPlace(int key)
     for (const QWidget* w : std::as_const(members))
         places << QRect(w->mapTo(this, QPoint(0, 0)), w->size());
     int from = int(members.indexOf(focusWidget()));
-    if (from < 0 && focusWidget() == this && !m_lastPlace.isNull()) {
+    const bool fromLeftPlace = from < 0 && focusWidget() == this && !m_lastPlace.isNull();
+    if (fromLeftPlace) {
         // Going on from the place the focus left, which is no stop itself.
         places << m_lastPlace;
         from = int(places.size()) - 1;
@@ -291,6 +292,10 @@ bool PracticeWindow::moveFocusByPlace(int key)
                           : key == Qt::Key_Up    ? Step::Up
                                                  : Step::Down;
         to = placenavigation::nearest(places, from, step);
+        // Nothing that way from a place now empty: back onto the table where the keys left it.
+        for (const Step other : {Step::Left, Step::Up, Step::Right, Step::Down})
+            if (to < 0 && fromLeftPlace)
+                to = placenavigation::nearest(places, from, other);
     }
     if (to < 0)
         return false;
