@@ -31,10 +31,16 @@ PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Ex
             return main ? main->windowState() : Qt::WindowStates();
         },
         [this] { coverMainWindow(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old && m_placeFamily && old->window() == this && m_placeFamily().contains(old))
             m_lastPlace = QRect(old->mapTo(this, QPoint(0, 0)), old->size());
     });
+}
+
+// The focus moves while the window's base is taken down, when the family's controls are gone.
+PracticeWindow::~PracticeWindow()
+{
+    disconnect(m_focusWatch);
 }
 
 void PracticeWindow::launch()

@@ -22,6 +22,7 @@ class PracticeWindow : public Form
 public:
     PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
                    QWidget* parent = nullptr);
+    ~PracticeWindow() override;
 
     // What the main window's launch button does with this window; plain showing by default.
     virtual void launch();
@@ -103,4 +104,5 @@ private:
     // Where the last member of the family with the focus was, for the keys to go on from there
     // when the focus had to leave it (a card that cannot be turned again).
     QRect m_lastPlace;
+    QMetaObject::Connection m_focusWatch;
 };
