@@ -36,6 +36,13 @@ struct FileDialogOptions
     QStringList alsoReachable; // local folders offered beside the initial one, one click away
 };
 
+// "Wer spielt?": a name the child chose or typed, or none ("Ohne Namen", or the dialog closed).
+struct PlayerChoice
+{
+    bool named = false;
+    QString name;
+};
+
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
 class Dialogs
@@ -53,6 +60,9 @@ public:
     virtual QString openPicture(QWidget& parent, const FileDialogOptions& options) = 0;
     // The print dialog; true when confirmed, with the printer set up by the user.
     virtual bool print(QWidget& parent, QPrinter& printer) = 0;
+    // "Wer spielt?": one button per name in `known`, "Neuer Name" with a field to type one, and
+    // "Ohne Namen".
+    virtual PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) = 0;
 };
 
 // The end of a sound the program plays itself, whichever way it ends: played out, stopped,

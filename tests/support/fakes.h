@@ -26,6 +26,7 @@ public:
     QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
     QQueue<bool> printAnswers;              // unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
+    QQueue<PlayerChoice> playerChoices;     // "Wer spielt?"; unscripted: "Ohne Namen"
 
     // Records.
     QStringList informations;
@@ -33,6 +34,7 @@ public:
     QStringList errors;
     QList<FileDialogOptions> fileDialogs;
     QStringList fileDialogKinds; // "open", "save", "picture"
+    QList<QStringList> playerLists; // the names each "Wer spielt?" offered
 
     QStringList allMessages() const { return informations + questions + errors; }
 
@@ -87,6 +89,12 @@ public:
         if (ok && onPrint)
             onPrint(printer);
         return ok;
+    }
+    PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) override
+    {
+        parents << &parent;
+        playerLists << known;
+        return playerChoices.isEmpty() ? PlayerChoice{} : playerChoices.dequeue();
     }
 
 private:
