@@ -185,6 +185,7 @@ private slots:
     void answerFrameAndSound_data();
     void answerFrameAndSound();
     void withTheDefaultsNothingIsSpokenNorFramed();
+    void closedDuringTheAnswerSaysNothingMore();
 
     // The real random source.
     void namedPlaceIsUniform();
@@ -1060,6 +1061,35 @@ void TestForm4::withTheDefaultsNothingIsSpokenNorFramed()
     QVERIFY(p.world.sound.started.isEmpty());
     QTest::keyClick(p.form4, Qt::Key_R);
     QVERIFY(p.world.sound.started.isEmpty());
+}
+
+void TestForm4::closedDuringTheAnswerSaysNothingMore()
+{
+    Program p;
+    withSounds(p, 4);
+    QVERIFY(testsupport::choosePracticeOptions(*p.form1, speaking(true, true)));
+    scriptRound(p.world.random, {}, 1);
+    p.launch();
+    QVERIFY(p.settle());
+    p.world.pause.hold = true;
+    p.click(1);
+    const int started = p.world.sound.started.size();
+    const int reseeds = p.world.random.reseeds;
+    // Closed by the window manager while the answer shows: no round and no name behind the main window.
+    p.form4->close();
+    QVERIFY(!p.form4->isVisible());
+    p.world.pause.fire();
+    QTest::qWait(50);
+    QVERIFY(!p.form4->roundPending());
+    QCOMPARE(p.world.sound.started.size(), started);
+    QCOMPARE(p.world.random.reseeds, reseeds); // nothing was drawn either
+    // The next showing starts afresh with its own name.
+    scriptRound(p.world.random, {3}, 0);
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.named(), u"Land 4"_s);
+    QCOMPARE(p.world.sound.started.last(), soundOf(p, 4));
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
 }
 
 QTEST_MAIN(TestForm4)
