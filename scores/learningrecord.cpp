@@ -106,12 +106,12 @@ QByteArray entryLines(const Record& record)
     for (auto it = record.entries.cbegin(); it != record.entries.cend(); ++it) {
         const EntryStats& e = it.value();
         out += "Eintrag\t" + escaped(it.key()) + '\t' + QByteArray::number(e.asked) + '\t' +
-               QByteArray::number(e.right) + '\t' + QByteArray::number(e.wrong) + '\t' + QByteArray::number(e.revealed) +
-               '\t' + QByteArray::number(e.memoryClicks) + '\t' + QByteArray::number(e.memoryPairs) + '\t' +
-               escaped(e.lastDate) + '\n';
+               QByteArray::number(e.right) + '\t' + QByteArray::number(e.wrong) + '\t' +
+               QByteArray::number(e.revealed) + '\t' + QByteArray::number(e.memoryClicks) + '\t' +
+               QByteArray::number(e.memoryPairs) + '\t' + escaped(e.lastDate) + '\n';
         for (auto t = e.takenFor.cbegin(); t != e.takenFor.cend(); ++t)
-            out += "Verwechselt\t" + escaped(it.key()) + '\t' + escaped(t.key()) + '\t' + QByteArray::number(t.value()) +
-                   '\n';
+            out += "Verwechselt\t" + escaped(it.key()) + '\t' + escaped(t.key()) + '\t' +
+                   QByteArray::number(t.value()) + '\n';
     }
     return out;
 }
@@ -371,8 +371,9 @@ Outcome read(const QString& path, Record* record)
     if (!damaged) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return {Outcome::NotRead,
-                    QStringLiteral("Der Lernstand „%1“ lässt sich nicht lesen. Er wird nicht verändert.").arg(shown(path))};
+            return {
+                Outcome::NotRead,
+                QStringLiteral("Der Lernstand „%1“ lässt sich nicht lesen. Er wird nicht verändert.").arg(shown(path))};
         bytes = file.read(maxFileBytes + 1);
         damaged = !fromBytes(bytes, record);
     }
@@ -384,9 +385,10 @@ Outcome read(const QString& path, Record* record)
     for (int n = 2; QFileInfo::exists(aside) && n < 1000; ++n)
         aside = path + QStringLiteral(".beschaedigt%1").arg(n);
     if (!QFile::rename(path, aside))
-        return {Outcome::NotRead, QStringLiteral("Der Lernstand „%1“ ist beschädigt und lässt sich nicht beiseitelegen. "
-                                                 "Er wird nicht verändert.")
-                                      .arg(shown(path))};
+        return {Outcome::NotRead,
+                QStringLiteral("Der Lernstand „%1“ ist beschädigt und lässt sich nicht beiseitelegen. "
+                               "Er wird nicht verändert.")
+                    .arg(shown(path))};
     return {Outcome::SetAside, QStringLiteral("Der Lernstand „%1“ war beschädigt. Er wurde als „%2“ beiseitegelegt; "
                                               "ein neuer Lernstand beginnt.")
                                    .arg(shown(path), shown(aside))};

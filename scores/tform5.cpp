@@ -7,11 +7,11 @@
 #include "exercise/settings.h"
 #include "scores/learningrecord.h"
 #include "scores/scorefile.h"
-#include "ui/practiceoptions.h"
 #include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/keptwindow.h"
 #include "ui/picturebox.h"
+#include "ui/practiceoptions.h"
 #include "ui/stringgrid.h"
 
 #include <QCloseEvent>
@@ -191,7 +191,8 @@ void TForm5::Button2Click()
 
 void TForm5::offerPractice(std::function<void()> practise)
 {
-    m_practiseMisses = std::move(practise);
+    // Without "Wer spielt?" the window has its one way out, as it always had.
+    m_practiseMisses = whoPlaysIsOn() ? std::move(practise) : std::function<void()>();
     Button2->setVisible(bool(m_practiseMisses));
 }
 
@@ -366,10 +367,15 @@ QStringList TForm5::knownPlayers()
     return names;
 }
 
-void TForm5::askWhoPlays(QWidget& window)
+bool TForm5::whoPlaysIsOn() const
 {
     const auto* source = dynamic_cast<const PracticeOptionsSource*>(mainWindow());
-    if (!source || !source->practiceOptions().askPlayer || !m_player.isEmpty())
+    return source && source->practiceOptions().askPlayer;
+}
+
+void TForm5::askWhoPlays(QWidget& window)
+{
+    if (!whoPlaysIsOn() || !m_player.isEmpty())
         return;
     const PlayerChoice choice = m_services.dialogs.choosePlayer(window, knownPlayers());
     const QString name = choice.name.trimmed().left(learningrecord::maxPlayerNameLength);
@@ -380,8 +386,7 @@ void TForm5::askWhoPlays(QWidget& window)
 QString TForm5::player() const
 {
     // Turned off during the run: the games and this window behave as without it.
-    const auto* source = dynamic_cast<const PracticeOptionsSource*>(mainWindow());
-    return source && source->practiceOptions().askPlayer ? m_player : QString();
+    return whoPlaysIsOn() ? m_player : QString();
 }
 
 void TForm5::addToRecord(const learningrecord::Tally& tally, QWidget& window)

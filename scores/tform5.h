@@ -80,6 +80,7 @@ private:
     void dropUnsavedResult();
     // "Speichern und üben" shown with a practice to run, hidden without.
     void offerPractice(std::function<void()> practise);
+    bool whoPlaysIsOn() const;
 
     const Exercise& m_exercise;
     // Read once at creation: a seed edited during the run must not save a table loaded with another.

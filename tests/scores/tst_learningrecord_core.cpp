@@ -343,8 +343,7 @@ void TestLearningRecord::retryRoundEnds_data()
     QTest::addColumn<QString>("answers"); // r = right, w = wrong, in order
     QTest::addColumn<QList<int>>("asked");
     QTest::newRow("all right at once") << QList<int>{5, 7} << u"rr"_s << QList<int>{5, 7};
-    QTest::newRow("a miss comes again after the others") << QList<int>{5, 7, 9} << u"wrrr"_s
-                                                         << QList<int>{5, 7, 9, 5};
+    QTest::newRow("a miss comes again after the others") << QList<int>{5, 7, 9} << u"wrrr"_s << QList<int>{5, 7, 9, 5};
     QTest::newRow("one entry missed twice") << QList<int>{5} << u"wwr"_s << QList<int>{5, 5, 5};
 }
 

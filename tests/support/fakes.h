@@ -33,7 +33,7 @@ public:
     QStringList questions;
     QStringList errors;
     QList<FileDialogOptions> fileDialogs;
-    QStringList fileDialogKinds; // "open", "save", "picture"
+    QStringList fileDialogKinds;    // "open", "save", "picture"
     QList<QStringList> playerLists; // the names each "Wer spielt?" offered
 
     QStringList allMessages() const { return informations + questions + errors; }
