@@ -314,10 +314,14 @@ int main(int argc, char** argv)
         for (int e = 1; e <= 72; ++e) {
             lr::EntryStats& stats = earlier.entries[QStringLiteral("Land %1").arg(e)];
             stats = {40, 30, 10, {{QStringLiteral("Land %1").arg(e % 72 + 1), 6}, {QStringLiteral("Land 3"), 4}},
-                     12, 30, 5, QStringLiteral("30.12.2026")};
+                     12, 30, 5,  QStringLiteral("30.12.2026")};
         }
         for (int r = 0; r < 500; ++r)
-            earlier.rounds.append({QStringLiteral("30.12.2026"), QStringLiteral("Multiple Choice"), r % 5 == 0, 10, 7,
+            earlier.rounds.append({QStringLiteral("30.12.2026"),
+                                   QStringLiteral("Multiple Choice"),
+                                   r % 5 == 0,
+                                   10,
+                                   7,
                                    {QStringLiteral("Land %1").arg(r % 72 + 1), QStringLiteral("Land 5")}});
         const QByteArray start = lr::toBytes(earlier);
         lr::Tally round(QStringLiteral("Multiple Choice"), false);

@@ -294,12 +294,12 @@ void TForm4::startRetry(const QList<int>& rows)
 void TForm4::endRetry()
 {
     startTally(QStringLiteral("Multiple Choice"));
-    inform(QStringLiteral("Geschafft! Alle schwierigen Namen waren einmal richtig."));
     // A new game: the score lists count from here.
     tries = 0;
     hits = 0;
     showCounts();
     showRetryState();
+    inform(QStringLiteral("Geschafft! Alle schwierigen Namen waren einmal richtig."));
 }
 
 void TForm4::showRetryState()

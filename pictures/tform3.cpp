@@ -513,12 +513,12 @@ void TForm3::endRetry(bool done)
     startTally(QStringLiteral("Lernspiel"));
     if (!done)
         return;
-    inform(QStringLiteral("Geschafft! Alle schwierigen Namen waren einmal richtig."));
     // A new pass over the page on screen: the score lists count from here.
     targetIndex = -1;
     setTries(0);
     setHits(0);
     m_passScored = false;
+    inform(QStringLiteral("Geschafft! Alle schwierigen Namen waren einmal richtig."));
     Button6->click();
 }
 

@@ -4,11 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStringConverter>
+#include <QThread>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace learningrecord {
 
@@ -61,6 +67,11 @@ QByteArray escaped(const QString& text)
 
 bool unescaped(QByteArrayView field, QString* text)
 {
+    // Most fields are plain ASCII: no escape to undo, nothing to check.
+    if (std::all_of(field.begin(), field.end(), [](char c) { return c != '\\' && uchar(c) < 0x80; })) {
+        *text = QString::fromLatin1(field.data(), field.size());
+        return true;
+    }
     QByteArray raw;
     raw.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -127,7 +138,7 @@ QByteArray roundLine(const Round& r)
 
 bool readLine(QByteArrayView line, Record* record)
 {
-    QList<QByteArrayView> f;
+    QVarLengthArray<QByteArrayView, 16> f;
     qsizetype at = 0;
     for (;;) {
         const qsizetype tab = line.indexOf('\t', at);
@@ -179,6 +190,38 @@ QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
+
+// Held while a record is read, changed and replaced. The system lets go of it when the program
+// ends, however it ends, so no stale lock can stop a later save; the file itself stays, since a
+// program waiting on a removed one would hold a lock nobody else sees.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& folder)
+    {
+        m_fd = ::open(QFile::encodeName(folder + QStringLiteral("/.sperre")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                      0644);
+        if (m_fd < 0)
+            return;
+        // Another program saving takes a few milliseconds; after two seconds the save goes on
+        // without the lock, still atomic.
+        for (int waited = 0; ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; waited += 2) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= 2000)
+                break;
+            QThread::msleep(2);
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -374,7 +417,7 @@ Outcome read(const QString& path, Record* record)
             return {
                 Outcome::NotRead,
                 QStringLiteral("Der Lernstand „%1“ lässt sich nicht lesen. Er wird nicht verändert.").arg(shown(path))};
-        bytes = file.read(maxFileBytes + 1);
+        bytes = file.readAll(); // one grown meanwhile beyond the limit reads as damaged
         damaged = !fromBytes(bytes, record);
     }
     if (!damaged)
@@ -397,13 +440,10 @@ Outcome read(const QString& path, Record* record)
 Outcome update(const QString& path, const Tally& tally, const QString& date)
 {
     const QString notWritten = QStringLiteral("Der Lernstand „%1“ kann nicht gespeichert werden.").arg(shown(path));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
         return {Outcome::NotWritten, notWritten};
-    // A program that died holding the lock leaves it stale; after a short wait the save goes on
-    // without it, still atomic.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(5000);
-    lock.tryLock(2000);
+    const FolderLock lock(folder);
     Record record;
     Outcome outcome = read(path, &record);
     if (outcome.kind == Outcome::NotRead)

@@ -311,8 +311,8 @@ void TestLearningRecord::twoWritersBothCount()
     QCOMPARE(record.entries.value(u"Meise"_s).asked, perWriter);
     QCOMPARE(record.entries.value(u"Meise"_s).takenFor.value(u"Drossel"_s), perWriter / 2);
     QCOMPARE(record.rounds.size(), 2 * perWriter);
-    const QStringList left = QDir(dir.path() + u"/Lernstand"_s).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, QStringList{u"Anna.txt"_s}); // no temporary or lock file stays
+    const QStringList left = QDir(dir.path() + u"/Lernstand"_s).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(left, (QStringList{u".sperre"_s, u"Anna.txt"_s})); // no temporary file stays beside the lock
 }
 
 void TestLearningRecord::retrySelection()
