@@ -2,6 +2,8 @@
 // since the parser's help and error texts are English.
 #include "commandline.h"
 
+#include "editor/sheetlayout.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -16,6 +18,8 @@ namespace {
 const QString helpName = QStringLiteral("help");
 const QString versionName = QStringLiteral("version");
 const QString dataName = QStringLiteral("daten");
+const QString sheetName = QStringLiteral("blatt");
+const QString sheetUsage = QStringLiteral("namfindel --blatt karten|memory|arbeitsblatt UEBUNG.ueb ZIEL.pdf");
 
 // The options as the help lists them. A later option is one more line here.
 QList<QCommandLineOption> programOptions()
@@ -28,6 +32,13 @@ QList<QCommandLineOption> programOptions()
                                           "gewohnten Datenordner (siehe unten). Fehlt darin der Ordner „Dateien“, "
                                           "wird die Beispielübung hineinkopiert."),
                            QStringLiteral("ORDNER")),
+        QCommandLineOption(sheetName,
+                           QStringLiteral("Schreibt ein Blatt der Übung UEBUNG.ueb als PDF in ZIEL.pdf, ohne Fenster: "
+                                          "„karten“ (Bildkarten, 6 je Seite), „memory“ (Memorykarten zum "
+                                          "Ausschneiden) oder „arbeitsblatt“ („Wie heißt das?“ mit Lösungsseite). "
+                                          "Aufruf: ") +
+                               sheetUsage,
+                           QStringLiteral("ART")),
     };
 }
 
@@ -121,6 +132,21 @@ Request parse(const QStringList& arguments)
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty())
         request.exerciseFile = positional.constFirst();
+    if (parser.isSet(sheetName)) {
+        request.sheet = parser.value(sheetName);
+        request.action = Request::Action::Refused;
+        if (!sheetlayout::sheetNamed(request.sheet)) {
+            request.message = QStringLiteral("Unbekanntes Blatt „%1“: möglich sind karten, memory und arbeitsblatt.")
+                                  .arg(request.sheet);
+        } else if (positional.size() != 2 || positional.at(0).isEmpty() || positional.at(1).isEmpty()) {
+            request.message = QStringLiteral("Bei „--blatt“ gehören die Übung und die PDF-Datei dazu: ") + sheetUsage;
+        } else {
+            request.action = Request::Action::Sheet;
+            request.sheetTarget = positional.at(1);
+            return request;
+        }
+        request.message += QLatin1Char('\n') + helpHint;
+    }
     return request;
 }
 
@@ -149,6 +175,7 @@ QString helpText()
     text += QStringLiteral(
         "\nArgument:\n"
         "  DATEI  Die Übungsdatei (.ueb), die beim Start geladen wird, vom aktuellen Ordner aus gesehen.\n"
+        "         Mit --blatt: die Übung und danach die PDF-Datei, in die das Blatt geschrieben wird.\n"
         "\nWo die Daten liegen:\n"
         "  Die Übungen (Dateien), Bilder (Fotos), Sounds (Sound) und Ergebnisse (Scores) liegen im\n"
         "  Datenordner. Das ist\n"

@@ -14,11 +14,14 @@ struct Request
         Help,    // print helpText() on standard output, exit 0
         Version, // print versionText() on standard output, exit 0
         Refused, // print `message` on standard error, exit 2
+        Sheet,   // write the sheet `sheet` of `exerciseFile` into the PDF file `sheetTarget`
     };
     Action action = Action::Run;
     QString message;      // German, for Refused
     QString dataFolder;   // --daten as given; empty when not given
     QString exerciseFile; // the first argument that is no option; empty when none
+    QString sheet;        // --blatt: "karten", "memory" or "arbeitsblatt"
+    QString sheetTarget;  // --blatt: the second argument, the PDF file
 };
 
 // `arguments` as the program got them, the program's own name first.

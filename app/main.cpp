@@ -2,6 +2,7 @@
 // program runs until the main window closes.
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/sheetcommand.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
 #include "exercise/datafolder.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QSettings>
 #include <cstdio>
 #include <memory>
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("namfindel: ") + request.message + QLatin1Char('\n'));
         return 2;
     case commandline::Request::Action::Run:
+    case commandline::Request::Action::Sheet:
         break;
     }
     // Where files live is decided here, once, and handed to the windows.
@@ -53,11 +56,20 @@ int main(int argc, char** argv)
     const QString programFile = Folders::programFile(argv[0]);
     const std::optional<Folders> chosen =
         Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
-    if (!chosen || !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error)) {
+    // A sheet only reads: its data folder is not made or filled.
+    const bool sheet = request.action == commandline::Request::Action::Sheet;
+    if (!chosen || (!sheet && !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error))) {
         print(stderr, QStringLiteral("namfindel: ") + error + QLatin1Char('\n'));
         return 2;
     }
     const Folders& folders = *chosen;
+    if (sheet) {
+        // Fonts and painting need an application, not a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QImageReader::setAllocationLimit(192); // as in the windows: a hostile picture stays small
+        return sheetcommand::run(request, folders, stdout, stderr);
+    }
     startupprobe::step("folders");
 
     application::startEarlyWork();

@@ -59,7 +59,7 @@ constexpr Place kPlaces[] = {
     {"Panel1", "Form1", QRect(472, 92, 526, 580)},
     {"StringGrid1", "Panel1", QRect(2, 2, 522, 576)},
     {"Button13", "Form1", QRect(472, 682, 280, 34)},
-    {"Button22", "Form1", QRect(764, 682, 180, 34), true}, // "Blätter drucken", beside the name export
+    {"Button22", "Form1", QRect(764, 682, 180, 34)}, // "Blätter drucken", beside the name export
 
     {"Memo1", "Form1", QRect(18, 86, 976, 624)},
     {"Memo2", "Form1", QRect(14, 13, 386, 693)},

@@ -233,6 +233,7 @@ void TForm1::buildControls()
     Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"));
     Button13->hide();
     Button22 = makeButton(this, "Button22", QStringLiteral("Blätter drucken"));
+    Button22->hide(); // beside the name export, shown with the table
 
     Memo1 = newInformationMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -267,6 +268,7 @@ void TForm1::buildControls()
     connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
     connect(Button13, &QPushButton::clicked, this, &TForm1::Button13Click);
+    connect(Button22, &QPushButton::clicked, this, &TForm1::Button22Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
     connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
@@ -289,9 +291,10 @@ void TForm1::setReadingTabOrder()
 {
     // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
     // speichern" but is made after the groups. A panel shown over the groups comes after its button.
-    const QList<QWidget*> order = {Edit3,   Button1, Edit1,    Button12, Button16, BitBtn3,  Button4,     BitBtn1,
-                                   BitBtn2, Button2, Button14, Button3,  Button7,  Button10, Button8,     Button20,
-                                   Button6, Memo1,   Button15, Memo2,    Button9,  Button5,  StringGrid1, Button13};
+    const QList<QWidget*> order = {Edit3,   Button1,     Edit1,    Button12, Button16, BitBtn3, Button4,
+                                   BitBtn1, BitBtn2,     Button2,  Button14, Button3,  Button7, Button10,
+                                   Button8, Button20,    Button6,  Memo1,    Button15, Memo2,   Button9,
+                                   Button5, StringGrid1, Button13, Button22};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -708,12 +711,15 @@ void TForm1::Button5Click()
         Panel1->hide();
         Button5->setText(QStringLiteral("Tabelle einblenden"));
         Button13->hide();
+        Button22->hide();
     } else {
         Panel1->show();
         Panel1->raise();
         Button5->setText(QStringLiteral("Tabelle ausblenden"));
         Button13->show();
         Button13->raise();
+        Button22->show();
+        Button22->raise();
     }
 }
 

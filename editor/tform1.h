@@ -1,6 +1,7 @@
 // The main window: the exercise editor and the launcher of the practice windows.
 #pragma once
 
+#include "editor/sheetprint.h"
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
 #include "ui/form.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 class PictureBox;
+class PictureLoads;
 class StringGrid;
 class QAction;
 class QFrame;
@@ -35,7 +37,7 @@ public:
            const QStringList& args, QWidget* parent = nullptr);
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
-    // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
+    // Button17 to Button21 keep the places of controls still to come and stay hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -158,6 +160,7 @@ public slots:
     void MenuItem6Click();
     void MenuItem7Click();
     void Button13Click();
+    void Button22Click();
 
     // Information panels.
     void Button6Click();
@@ -256,6 +259,9 @@ private:
     void setReadingTabOrder();
     bool readExerciseFile(const QString& localPath, QString* error);
     void printPicture(double scale);
+    // The print preview of a sheet, once its pictures have been read.
+    void printSheet(sheetlayout::Sheet sheet, const sheetprint::Selection& selection);
+    PictureLoads* m_sheetLoads = nullptr; // made at the first sheet
 
     // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;

@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -17,8 +19,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -270,4 +274,42 @@ PlayerChoice QtDialogs::choosePlayer(QWidget& parent, const QStringList& known)
     if (runModal(dialog) != QDialog::Accepted)
         return {};
     return choice;
+}
+
+int QtDialogs::choose(QWidget& parent, const QString& text, const QStringList& choices)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setWindowTitle(m_boxTitle);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(&dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    layout->addWidget(label);
+    auto* group = new QButtonGroup(&dialog);
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        auto* choice = new QRadioButton(choices.at(i), &dialog);
+        choice->setObjectName(QStringLiteral("choice%1").arg(i));
+        group->addButton(choice, int(i));
+        layout->addWidget(choice);
+    }
+    if (!group->buttons().isEmpty())
+        group->buttons().constFirst()->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (runModal(dialog) != QDialog::Accepted)
+        return -1;
+    return group->checkedId();
+}
+
+bool QtDialogs::printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, ownerFor(parent));
+    dialog.setWindowTitle(m_boxTitle + QStringLiteral(" – Druckvorschau"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
+    // Big enough to see a whole page and read its names.
+    if (const QScreen* screen = ownerFor(parent)->screen())
+        dialog.resize(screen->availableSize() * 0.8);
+    return runModal(dialog) == QDialog::Accepted;
 }

@@ -63,6 +63,11 @@ public:
     // "Wer spielt?": one button per name in `known`, "Neuer Name" with a field to type one, and
     // "Ohne Namen".
     virtual PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) = 0;
+    // One of `choices` under `text`, the first chosen at the start; its index, or -1 when cancelled.
+    virtual int choose(QWidget& parent, const QString& text, const QStringList& choices) = 0;
+    // The print preview of the pages `paint` draws on `printer` (again after every change of the
+    // page set-up); from it the print dialog prints them or writes a PDF. True when printed.
+    virtual bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 // The end of a sound the program plays itself, whichever way it ends: played out, stopped,

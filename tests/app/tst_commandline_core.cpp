@@ -15,6 +15,8 @@ private slots:
     void requests();
     void refusals_data();
     void refusals();
+    void sheets_data();
+    void sheets();
     void helpIsGerman();
     void version();
 };
@@ -70,6 +72,54 @@ void TestCommandLine::refusals_data()
     QTest::newRow("unknown beside help") << QStringList{u"--help"_s, u"--bunt"_s} << u"Unbekannte Option „--bunt“."_s;
     QTest::newRow("folder missing") << QStringList{u"--daten"_s} << u"Bei der Option „--daten“ fehlt der Wert."_s;
     QTest::newRow("empty folder") << QStringList{u"--daten="_s} << u"Bei der Option „--daten“ fehlt der Ordner."_s;
+    const QString sheetArgs = u"Bei „--blatt“ gehören die Übung und die PDF-Datei dazu: "
+                              u"namfindel --blatt karten|memory|arbeitsblatt UEBUNG.ueb ZIEL.pdf"_s;
+    QTest::newRow("sheet of no kind") << QStringList{u"--blatt"_s} << u"Bei der Option „--blatt“ fehlt der Wert."_s;
+    QTest::newRow("unknown sheet") << QStringList{u"--blatt"_s, u"poster"_s, u"a.ueb"_s, u"a.pdf"_s}
+                                   << u"Unbekanntes Blatt „poster“: möglich sind karten, memory und arbeitsblatt."_s;
+    QTest::newRow("sheet names as written")
+        << QStringList{u"--blatt=Karten"_s, u"a.ueb"_s, u"a.pdf"_s}
+        << u"Unbekanntes Blatt „Karten“: möglich sind karten, memory und arbeitsblatt."_s;
+    QTest::newRow("sheet without a target") << QStringList{u"--blatt"_s, u"memory"_s, u"a.ueb"_s} << sheetArgs;
+    QTest::newRow("sheet without anything") << QStringList{u"--blatt"_s, u"memory"_s} << sheetArgs;
+    QTest::newRow("sheet with a third file")
+        << QStringList{u"--blatt"_s, u"karten"_s, u"a.ueb"_s, u"a.pdf"_s, u"b.pdf"_s} << sheetArgs;
+    QTest::newRow("sheet into an empty name")
+        << QStringList{u"--blatt"_s, u"karten"_s, u"a.ueb"_s, QString()} << sheetArgs;
+}
+
+void TestCommandLine::sheets_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("exerciseFile");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("dataFolder");
+    QTest::newRow("cards") << QStringList{u"--blatt"_s, u"karten"_s, u"Vögel.ueb"_s, u"Vögel.pdf"_s} << u"karten"_s
+                           << u"Vögel.ueb"_s << u"Vögel.pdf"_s << QString();
+    QTest::newRow("memory with =") << QStringList{u"--blatt=memory"_s, u"a.ueb"_s, u"/tmp/b.pdf"_s} << u"memory"_s
+                                   << u"a.ueb"_s << u"/tmp/b.pdf"_s << QString();
+    QTest::newRow("worksheet, data folder last")
+        << QStringList{u"--blatt"_s, u"arbeitsblatt"_s, u"a.ueb"_s, u"a.pdf"_s, u"--daten"_s, u"/srv/Klasse"_s}
+        << u"arbeitsblatt"_s << u"a.ueb"_s << u"a.pdf"_s << u"/srv/Klasse"_s;
+    QTest::newRow("files first") << QStringList{u"a.ueb"_s, u"a.pdf"_s, u"--blatt"_s, u"karten"_s} << u"karten"_s
+                                 << u"a.ueb"_s << u"a.pdf"_s << QString();
+}
+
+void TestCommandLine::sheets()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, sheet);
+    QFETCH(QString, exerciseFile);
+    QFETCH(QString, target);
+    QFETCH(QString, dataFolder);
+    const Request r = commandline::parse(QStringList{u"namfindel"_s} + args);
+    QCOMPARE(int(r.action), int(Request::Action::Sheet));
+    QCOMPARE(r.sheet, sheet);
+    QCOMPARE(r.exerciseFile, exerciseFile);
+    QCOMPARE(r.sheetTarget, target);
+    QCOMPARE(r.dataFolder, dataFolder);
+    QVERIFY(r.message.isEmpty());
 }
 
 void TestCommandLine::refusals()

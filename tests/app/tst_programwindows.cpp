@@ -304,8 +304,7 @@ void TestProgramWindows::keptPlacesAreHiddenAndClearOfEveryControl()
         {u"Button17"_s, {u"GroupBox1"_s, u"Neue Übung"_s}},
         {u"Button18"_s, {u"GroupBox1"_s, u"Ordner laden"_s}},
         {u"Button19"_s, {u"GroupBox1"_s, u"Übung weitergeben"_s}},
-        {u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}},
-        {u"Button22"_s, {u"Form1"_s, u"Blätter drucken"_s}}};
+        {u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}}};
     const QList<QWidget*> kept = keptControls(form);
     QCOMPARE(kept.size(), expected.size());
     for (QWidget* w : kept) {

@@ -27,14 +27,21 @@ public:
     QQueue<bool> printAnswers;              // unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
     QQueue<PlayerChoice> playerChoices;     // "Wer spielt?"; unscripted: "Ohne Namen"
+    QQueue<int> choices;                    // for choose(); unscripted: cancelled (-1)
+    // For printPreview(): whether the user prints from it (unscripted: closes it), and what the
+    // preview does with the printer before the pages are painted (a PDF file, another page).
+    QQueue<bool> previewAnswers;
+    std::function<void(QPrinter&)> onPreview;
 
     // Records.
     QStringList informations;
     QStringList questions;
     QStringList errors;
     QList<FileDialogOptions> fileDialogs;
-    QStringList fileDialogKinds;    // "open", "save", "picture"
-    QList<QStringList> playerLists; // the names each "Wer spielt?" offered
+    QStringList fileDialogKinds;                      // "open", "save", "picture"
+    QList<QStringList> playerLists;                   // the names each "Wer spielt?" offered
+    QList<QPair<QString, QStringList>> chooseDialogs; // text and choices of every choose()
+    int previews = 0;
 
     QStringList allMessages() const { return informations + questions + errors; }
 
@@ -95,6 +102,25 @@ public:
         parents << &parent;
         playerLists << known;
         return playerChoices.isEmpty() ? PlayerChoice{} : playerChoices.dequeue();
+    }
+
+    int choose(QWidget& parent, const QString& text, const QStringList& offered) override
+    {
+        parents << &parent;
+        chooseDialogs << qMakePair(text, offered);
+        return choices.isEmpty() ? -1 : choices.dequeue();
+    }
+    bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override
+    {
+        parents << &parent;
+        ++previews;
+        if (onPreview)
+            onPreview(printer);
+        paint(printer); // the preview shows the pages
+        const bool printed = previewAnswers.isEmpty() ? false : previewAnswers.dequeue();
+        if (printed)
+            paint(printer);
+        return printed;
     }
 
 private:
