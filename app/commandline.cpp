@@ -20,6 +20,9 @@ const QString versionName = QStringLiteral("version");
 const QString dataName = QStringLiteral("daten");
 const QString sheetName = QStringLiteral("blatt");
 const QString sheetUsage = QStringLiteral("namfindel --blatt karten|memory|arbeitsblatt UEBUNG.ueb ZIEL.pdf");
+const QString fromFolderName = QStringLiteral("aus-ordner");
+const QString topicName = QStringLiteral("thema");
+const QString replaceName = QStringLiteral("ersetzen");
 
 // The options as the help lists them. A later option is one more line here.
 QList<QCommandLineOption> programOptions()
@@ -39,6 +42,15 @@ QList<QCommandLineOption> programOptions()
                                           "Aufruf: ") +
                                sheetUsage,
                            QStringLiteral("ART")),
+        QCommandLineOption(fromFolderName,
+                           QStringLiteral("Macht ohne Fenster aus den Bildern im ORDNER die Übung "
+                                          "„Dateien/THEMA.ueb“ des Datenordners, ein Eintrag je Bild (höchstens 72), "
+                                          "mit dem Sound gleichen Namens. Braucht --thema."),
+                           QStringLiteral("ORDNER")),
+        QCommandLineOption(topicName, QStringLiteral("Das Thema der Übung von --aus-ordner."), QStringLiteral("THEMA")),
+        QCommandLineOption(replaceName,
+                           QStringLiteral("Mit --aus-ordner: eine Übung gleichen Namens und Bilder oder Sounds "
+                                          "gleichen Namens werden ersetzt, statt abzulehnen oder umzubenennen.")),
     };
 }
 
@@ -146,6 +158,21 @@ Request parse(const QStringList& arguments)
             return request;
         }
         request.message += QLatin1Char('\n') + helpHint;
+    }
+    if (parser.isSet(fromFolderName) || parser.isSet(topicName) || parser.isSet(replaceName)) {
+        const auto refuse = [&request](const QString& text) {
+            request.action = Request::Action::Refused;
+            request.message = text + QLatin1Char('\n') + helpHint;
+            return request;
+        };
+        if (!parser.isSet(fromFolderName))
+            return refuse(QStringLiteral("„--thema“ und „--ersetzen“ gehören zu „--aus-ordner ORDNER“."));
+        if (!positional.isEmpty())
+            return refuse(QStringLiteral("Mit „--aus-ordner“ wird keine Übungsdatei geöffnet."));
+        request.action = Request::Action::FromFolder;
+        request.fromFolder = parser.value(fromFolderName);
+        request.topic = parser.value(topicName);
+        request.replace = parser.isSet(replaceName);
     }
     return request;
 }

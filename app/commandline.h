@@ -10,11 +10,12 @@ namespace commandline {
 struct Request
 {
     enum class Action {
-        Run,     // start the program
-        Help,    // print helpText() on standard output, exit 0
-        Version, // print versionText() on standard output, exit 0
-        Refused, // print `message` on standard error, exit 2
-        Sheet,   // write the sheet `sheet` of `exerciseFile` into the PDF file `sheetTarget`
+        Run,        // start the program
+        Help,       // print helpText() on standard output, exit 0
+        Version,    // print versionText() on standard output, exit 0
+        Refused,    // print `message` on standard error, exit 2
+        Sheet,      // write the sheet `sheet` of `exerciseFile` into the PDF file `sheetTarget`
+        FromFolder, // make the exercise `topic` from the pictures in `fromFolder`, without a display
     };
     Action action = Action::Run;
     QString message;      // German, for Refused
@@ -22,6 +23,9 @@ struct Request
     QString exerciseFile; // the first argument that is no option; empty when none
     QString sheet;        // --blatt: "karten", "memory" or "arbeitsblatt"
     QString sheetTarget;  // --blatt: the second argument, the PDF file
+    QString fromFolder;   // --aus-ordner as given
+    QString topic;        // --thema as given
+    bool replace = false; // --ersetzen: an exercise file of the same name is replaced
 };
 
 // `arguments` as the program got them, the program's own name first.

@@ -2,6 +2,7 @@
 // program runs until the main window closes.
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/fromfolder.h"
 #include "app/sheetcommand.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
         return 2;
     case commandline::Request::Action::Run:
     case commandline::Request::Action::Sheet:
+    case commandline::Request::Action::FromFolder:
         break;
     }
     // Where files live is decided here, once, and handed to the windows.
@@ -56,6 +58,18 @@ int main(int argc, char** argv)
     const QString programFile = Folders::programFile(argv[0]);
     const std::optional<Folders> chosen =
         Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
+    if (chosen && request.action == commandline::Request::Action::FromFolder) {
+        // No display: the picture formats and the decoder need an application, not a window.
+        QCoreApplication app(argc, argv);
+        QImageReader::setAllocationLimit(192);
+        const fromfolder::Lines lines{
+            [](const QString& line) { print(stdout, line + QLatin1Char('\n')); },
+            [](const QString& line) { print(stderr, QStringLiteral("namfindel: ") + line + QLatin1Char('\n')); }};
+        return fromfolder::run(
+            *chosen, request.fromFolder, request.topic, request.replace, lines, [&chosen](QString* why) {
+                return datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), why);
+            });
+    }
     // A sheet only reads: its data folder is not made or filled.
     const bool sheet = request.action == commandline::Request::Action::Sheet;
     if (!chosen || (!sheet && !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error))) {

@@ -1,6 +1,9 @@
 // The main window: the exercise editor and the launcher of the practice windows.
 #pragma once
 
+#include "editor/folderimport.h"
+#include "editor/folderimportrun.h"
+#include "editor/folderpreview.h"
 #include "editor/sheetprint.h"
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
@@ -37,7 +40,7 @@ public:
            const QStringList& args, QWidget* parent = nullptr);
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
-    // Button17 to Button21 keep the places of controls still to come and stay hidden until then.
+    // Button19 and Button21 keep the places of controls still to come and stay hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -137,6 +140,12 @@ public slots:
     void Button16Click();
     void BitBtn3Click();
 
+    // Whole exercises: "Neue Übung", "Ordner laden" (tform1_folder.cpp).
+    void Button17Click();
+    void Button18Click();
+    // Picture files dropped onto the table: the same preview as "Ordner laden".
+    void filesDropped(const QStringList& localFiles);
+
     // ---- Picture and sound import helpers (tform1_pictures.cpp, tform1_sound.cpp) ----
 private:
     // The topic check of the imports: false, after telling the user, when the topic is empty
@@ -152,6 +161,32 @@ private:
     QString m_lastSoundChoice;
 public slots:
     // ---- end of picture and sound import helpers ----
+
+    // ---- Folder import (tform1_folder.cpp) ----
+public:
+    // The preview of the running folder import, while it is open.
+    FolderPreview* folderPreview() const { return m_preview; }
+
+private:
+    // Unsaved work is offered for saving before the table is replaced; false when it is kept.
+    bool settledBeforeReplacing();
+    // Picture files dragged onto the table; true when the event was one of those.
+    bool tableDropEvent(QEvent* event);
+    void openFolderPreview(const folderimport::Content& content);
+    void takeFromPreview();
+    void folderEntryDone(int index, const folderimport::Outcome& outcome);
+    void folderImportFinished(bool cancelled);
+    // The shown entry again, after rows changed under it.
+    void refreshShownEntry();
+    QPointer<FolderPreview> m_preview;
+    QPointer<FolderImportRun> m_run;
+    QList<folderimport::Job> m_runJobs;
+    int m_nextImportRow = 0;
+    int m_firstImportRow = 0;
+    int m_importedCount = 0;
+    QStringList m_importProblems;
+public slots:
+    // ---- end of folder import ----
 
     // Picture copying, printing, name export.
     void MenuItem1Click();

@@ -85,9 +85,12 @@ QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::
             places << QUrl::fromLocalFile(folder);
         dialog.setSidebarUrls(places);
     }
-    if (mode == QFileDialog::AcceptOpen)
+    if (mode == QFileDialog::AcceptOpen && o.folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (mode == QFileDialog::AcceptOpen) {
         dialog.setFileMode(o.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    else
+    } else
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // replaced without a question
 
     // Room for long names, and size, type and date columns as wide as their contents.

@@ -34,6 +34,7 @@ struct FileDialogOptions
     QString defaultSuffix;     // without the dot, added when the user typed none
     bool mustExist = true;     // open dialogs only
     QStringList alsoReachable; // local folders offered beside the initial one, one click away
+    bool folder = false;       // openFile only: a folder is chosen instead of a file
 };
 
 // "Wer spielt?": a name the child chose or typed, or none ("Ohne Namen", or the dialog closed).

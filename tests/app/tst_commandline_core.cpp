@@ -72,6 +72,11 @@ void TestCommandLine::refusals_data()
     QTest::newRow("unknown beside help") << QStringList{u"--help"_s, u"--bunt"_s} << u"Unbekannte Option „--bunt“."_s;
     QTest::newRow("folder missing") << QStringList{u"--daten"_s} << u"Bei der Option „--daten“ fehlt der Wert."_s;
     QTest::newRow("empty folder") << QStringList{u"--daten="_s} << u"Bei der Option „--daten“ fehlt der Ordner."_s;
+    QTest::newRow("topic without a folder")
+        << QStringList{u"--thema"_s, u"Vögel"_s} << u"„--thema“ und „--ersetzen“ gehören zu „--aus-ordner ORDNER“."_s;
+    QTest::newRow("folder import and an exercise file")
+        << QStringList{u"--aus-ordner"_s, u"Bilder"_s, u"--thema"_s, u"V"_s, u"x.ueb"_s}
+        << u"Mit „--aus-ordner“ wird keine Übungsdatei geöffnet."_s;
     const QString sheetArgs = u"Bei „--blatt“ gehören die Übung und die PDF-Datei dazu: "
                               u"namfindel --blatt karten|memory|arbeitsblatt UEBUNG.ueb ZIEL.pdf"_s;
     QTest::newRow("sheet of no kind") << QStringList{u"--blatt"_s} << u"Bei der Option „--blatt“ fehlt der Wert."_s;

@@ -301,8 +301,6 @@ void TestProgramWindows::keptPlacesAreHiddenAndClearOfEveryControl()
     ProgramWindows p;
     TForm1& form = *p.form1();
     const QMap<QString, std::pair<QString, QString>> expected = {
-        {u"Button17"_s, {u"GroupBox1"_s, u"Neue Übung"_s}},
-        {u"Button18"_s, {u"GroupBox1"_s, u"Ordner laden"_s}},
         {u"Button19"_s, {u"GroupBox1"_s, u"Übung weitergeben"_s}},
         {u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}}};
     const QList<QWidget*> kept = keptControls(form);
