@@ -380,6 +380,8 @@ void TForm2::reveal()
     if (ClickPanel* p = panel(currentEntry))
         p->setColour(revealedColour);
     Textanzeiger->setText(shownName(m_exercise.name(currentEntry)));
+    if (panel(currentEntry))
+        m_tally.reveal(m_exercise.name(currentEntry));
     playRevealSound(currentEntry);
     if (boardshuffle::countReveal(revealCount) && CheckBox1->isChecked())
         Button3->click();

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -202,6 +204,79 @@ bool QtDialogs::print(QWidget& parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, ownerFor(parent));
     return runModal(dialog) == QDialog::Accepted;
+}
+
+PlayerChoice QtDialogs::choosePlayer(QWidget& parent, const QStringList& known)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setObjectName(QStringLiteral("WerSpielt"));
+    dialog.setWindowTitle(QStringLiteral("Wer spielt?"));
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QFont big = dialog.font();
+    big.setPixelSize(20);
+    dialog.setFont(big);
+    auto* column = new QVBoxLayout(&dialog);
+    auto* title = new QLabel(QStringLiteral("Wer spielt?"), &dialog);
+    QFont titleFont = big;
+    titleFont.setPixelSize(26);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    PlayerChoice choice;
+    // Big buttons: a child finds its own name among a few, and a class list scrolls.
+    auto* names = new QWidget;
+    auto* nameColumn = new QVBoxLayout(names);
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    for (const QString& name : known) {
+        auto* button = new QPushButton(shownName(name), names);
+        button->setMinimumHeight(40);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &choice, name] {
+            choice = {true, name};
+            dialog.accept();
+        });
+        nameColumn->addWidget(button);
+    }
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setWidget(names);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumHeight(std::min<int>(int(known.size()), 6) * 46);
+    scroll->setVisible(!known.isEmpty());
+    column->addWidget(scroll);
+
+    auto* newRow = new QHBoxLayout;
+    auto* field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("NeuerName"));
+    field->setMaxLength(40);
+    field->setPlaceholderText(QStringLiteral("Name eintippen"));
+    auto* add = new QPushButton(QStringLiteral("Neuer Name"), &dialog);
+    add->setObjectName(QStringLiteral("NeuerNameKnopf"));
+    newRow->addWidget(field, 1);
+    newRow->addWidget(add);
+    column->addLayout(newRow);
+    const auto takeTyped = [&dialog, &choice, field] {
+        const QString typed = field->text().trimmed();
+        if (typed.isEmpty()) {
+            field->setFocus();
+            return;
+        }
+        choice = {true, typed};
+        dialog.accept();
+    };
+    QObject::connect(add, &QPushButton::clicked, &dialog, takeTyped);
+    QObject::connect(field, &QLineEdit::returnPressed, &dialog, takeTyped);
+
+    auto* none = new QPushButton(QStringLiteral("Ohne Namen"), &dialog);
+    none->setObjectName(QStringLiteral("OhneNamen"));
+    none->setAutoDefault(false);
+    add->setAutoDefault(false);
+    QObject::connect(none, &QPushButton::clicked, &dialog, &QDialog::reject);
+    column->addWidget(none);
+    dialog.setMinimumWidth(420);
+    if (runModal(dialog) != QDialog::Accepted)
+        return {};
+    return choice;
 }
 
 int QtDialogs::choose(QWidget& parent, const QString& text, const QStringList& choices)

@@ -33,6 +33,7 @@ public:
     QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
     QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
     bool print(QWidget& parent, QPrinter& printer) override;
+    PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) override;
     int choose(QWidget& parent, const QString& text, const QStringList& choices) override;
     bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
 

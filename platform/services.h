@@ -37,6 +37,13 @@ struct FileDialogOptions
     bool folder = false;       // openFile only: a folder is chosen instead of a file
 };
 
+// "Wer spielt?": a name the child chose or typed, or none ("Ohne Namen", or the dialog closed).
+struct PlayerChoice
+{
+    bool named = false;
+    QString name;
+};
+
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
 class Dialogs
@@ -54,6 +61,9 @@ public:
     virtual QString openPicture(QWidget& parent, const FileDialogOptions& options) = 0;
     // The print dialog; true when confirmed, with the printer set up by the user.
     virtual bool print(QWidget& parent, QPrinter& printer) = 0;
+    // "Wer spielt?": one button per name in `known`, "Neuer Name" with a field to type one, and
+    // "Ohne Namen".
+    virtual PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) = 0;
     // One of `choices` under `text`, the first chosen at the start; its index, or -1 when cancelled.
     virtual int choose(QWidget& parent, const QString& text, const QStringList& choices) = 0;
     // The print preview of the pages `paint` draws on `printer` (again after every change of the
