@@ -1,0 +1,754 @@
+// The exercise package: writing with libzip, and reading it as input from a stranger.
+#include "bundle.h"
+
+#include "exercise/exercise.h"
+#include "exercise/grid.h"
+#include "exercise/gridtext.h"
+#include "exercise/programfolder.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#ifndef NAMFINDEL_VERSION
+#define NAMFINDEL_VERSION "0"
+#endif
+
+namespace bundle {
+
+namespace {
+
+const QString exercisesPart = QStringLiteral("Dateien");
+const QString picturesPart = QStringLiteral("Fotos");
+const QString soundsPart = QStringLiteral("Sound");
+
+// Every entry an archive of the program can hold, with its folders; one more is refused unread.
+constexpr qint64 maxItems = 1 + 1 + limits::maxPictures + limits::maxSounds + 5;
+
+zip_t* zipOf(void* p)
+{
+    return static_cast<zip_t*>(p);
+}
+
+QString mib(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024));
+}
+
+// Names Windows keeps for its devices, with or without an extension.
+bool isDeviceName(const QString& part)
+{
+    const QString base = part.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QSet<QString> names = {QStringLiteral("CON"),   QStringLiteral("PRN"),    QStringLiteral("AUX"),
+                                        QStringLiteral("NUL"),   QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"),
+                                        QStringLiteral("CLOCK$")};
+    if (names.contains(base))
+        return true;
+    return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) &&
+           base.at(3).isDigit();
+}
+
+QString partRefusal(const QString& part)
+{
+    if (part.isEmpty())
+        return QStringLiteral("Der Name hat einen leeren Teil (zwei Schrägstriche hintereinander).");
+    if (part == QLatin1String(".."))
+        return QStringLiteral("Der Name führt mit „..“ aus dem Ordner heraus.");
+    if (part == QLatin1String("."))
+        return QStringLiteral("Der Name hat einen Teil „.“.");
+    if (isDeviceName(part))
+        return QStringLiteral("„%1“ ist der Name eines Geräts.").arg(part);
+    if (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')) || part.startsWith(QLatin1Char(' ')))
+        return QStringLiteral("Der Teil „%1“ beginnt mit einem Leerzeichen oder endet mit Punkt oder Leerzeichen.")
+            .arg(part);
+    if (part.toUtf8().size() > 255)
+        return QStringLiteral("Der Teil „%1“ ist länger als 255 Byte.").arg(part);
+    return {};
+}
+
+QString entryRefusal(const QString& name, const QString& why)
+{
+    return QStringLiteral("Der Eintrag „%1“ wird nicht angenommen: %2").arg(name, why);
+}
+
+QString archiveRefusal(const QString& path, const QString& why)
+{
+    return QStringLiteral("Das Übungspaket „%1“ wird nicht angenommen: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QString zipOpenReason(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("Es ist kein ZIP-Archiv, oder es ist unvollständig.");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("Das ZIP-Archiv ist beschädigt: seine Angaben widersprechen sich.");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("Für das Inhaltsverzeichnis reicht der Speicher nicht.");
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    default: {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString text = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return QStringLiteral("Das ZIP-Archiv ist nicht lesbar (%1).").arg(text);
+    }
+    }
+}
+
+// The entry count the end record declares, read before libzip builds its directory: an archive
+// with 100 000 entries is refused without a directory of 100 000 entries in memory. -1 when the
+// record is missing, and 0xFFFF when a ZIP64 record holds the real count.
+qint64 declaredEntryCount(const QString& localPath)
+{
+    QFile f(localPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 tail = qMin<qint64>(f.size(), 22 + 65535);
+    if (!f.seek(f.size() - tail))
+        return -1;
+    const QByteArray bytes = f.read(tail);
+    for (qsizetype at = bytes.size() - 22; at >= 0; --at) {
+        if (bytes.at(at) == 'P' && bytes.at(at + 1) == 'K' && bytes.at(at + 2) == 5 && bytes.at(at + 3) == 6) {
+            const auto b = [&](qsizetype i) { return qint64(quint8(bytes.at(at + i))); };
+            return b(10) | (b(11) << 8);
+        }
+    }
+    return -1;
+}
+
+bool isPictureFileName(const QString& name)
+{
+    return name.compare(rightsNoticeName, Qt::CaseInsensitive) != 0;
+}
+
+// A file name that can stand in an archive and on any system: characters that the name rules
+// refuse become "_".
+QString portableFileName(QString name)
+{
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral(":*?\"<>|\\/").contains(c))
+            c = QLatin1Char('_');
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty() || !partRefusal(name).isEmpty())
+        name = QLatin1Char('_') + name;
+    return name;
+}
+
+} // namespace
+
+// ---- The name rules ----
+
+EntryName classifyName(const QString& rawName)
+{
+    EntryName e;
+    QString n = rawName;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    n = n.normalized(QString::NormalizationForm_C);
+    e.name = n;
+    const auto refuse = [&](const QString& why) {
+        e.kind = EntryName::Kind::Refused;
+        e.reason = why;
+        return e;
+    };
+    if (n.isEmpty())
+        return refuse(QStringLiteral("Der Name ist leer."));
+    if (n.startsWith(QLatin1Char('/')))
+        return refuse(QStringLiteral("Der Name ist absolut."));
+    for (const QChar c : std::as_const(n)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::ReplacementCharacter)
+            return refuse(QStringLiteral("Der Name enthält Steuerzeichen oder unlesbare Zeichen."));
+        if (QStringLiteral(":*?\"<>|").contains(c))
+            return refuse(QStringLiteral("Der Name enthält das Zeichen „%1“, das nicht in Dateinamen gehört.").arg(c));
+    }
+    const bool folder = n.endsWith(QLatin1Char('/'));
+    if (folder)
+        n.chop(1);
+    const QStringList parts = n.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        const QString why = partRefusal(part);
+        if (!why.isEmpty())
+            return refuse(why);
+    }
+    const QString& top = parts.constFirst();
+    const QString placeRefusal =
+        QStringLiteral("Diese Stelle gehört nicht zu einem Übungspaket (erlaubt sind Dateien/THEMA.ueb, Fotos/THEMA/…, "
+                       "Sound/THEMA/… und %1).")
+            .arg(manifestName);
+    if (folder) {
+        const bool mediaFolder = top == picturesPart || top == soundsPart;
+        if ((parts.size() == 1 && (top == exercisesPart || mediaFolder)) || (parts.size() == 2 && mediaFolder)) {
+            e.kind = EntryName::Kind::Folder;
+            e.topic = parts.size() == 2 ? parts.at(1) : QString();
+            return e;
+        }
+        return refuse(placeRefusal);
+    }
+    if (parts.size() == 1 && top == manifestName) {
+        e.kind = EntryName::Kind::Manifest;
+        return e;
+    }
+    if (parts.size() == 2 && top == exercisesPart && parts.at(1).endsWith(QLatin1String(".ueb")) &&
+        parts.at(1).size() > 4) {
+        e.kind = EntryName::Kind::Exercise;
+        e.file = parts.at(1);
+        e.topic = e.file.chopped(4);
+        const QString why = partRefusal(e.topic);
+        if (!why.isEmpty())
+            return refuse(why);
+        return e;
+    }
+    if (parts.size() == 3 && (top == picturesPart || top == soundsPart)) {
+        e.kind = top == picturesPart ? EntryName::Kind::Picture : EntryName::Kind::Sound;
+        e.topic = parts.at(1);
+        e.file = parts.at(2);
+        return e;
+    }
+    return refuse(placeRefusal);
+}
+
+bool topicExists(const Folders& folders, const QString& topic)
+{
+    return QFileInfo::exists(
+               folders.resolve(Folders::exercisesFolder + QLatin1Char('\\') + topic + QStringLiteral(".ueb"))) ||
+           QFileInfo::exists(folders.picturesOf(topic)) || QFileInfo::exists(folders.soundsOf(topic));
+}
+
+// ---- Writing ----
+
+bool planExport(const Exercise& exercise, ExportPlan* plan, QString* error)
+{
+    ExportPlan p;
+    p.topic = exercise.titleTopic().isEmpty() ? exercise.topic() : exercise.titleTopic();
+    if (p.topic.isEmpty()) {
+        *error = QStringLiteral("Die Übung hat noch kein Thema. Bitte bei Nr. 1 ein Thema eintragen.");
+        return false;
+    }
+    if (classifyName(picturesPart + QLatin1Char('/') + p.topic + QStringLiteral("/x")).kind !=
+        EntryName::Kind::Picture) {
+        *error = QStringLiteral("Das Thema „%1“ kann keinen Ordner benennen und so nicht weitergegeben werden.")
+                     .arg(p.topic);
+        return false;
+    }
+    Grid table;
+    table.copyFrom(exercise.table());
+
+    struct Folder
+    {
+        QString part;
+        QHash<QString, QString> nameOfSource; // canonical path -> file name in the archive
+        QSet<QString> used;                   // case-folded file names
+    };
+    Folder pictures{picturesPart, {}, {}};
+    Folder sounds{soundsPart, {}, {}};
+
+    const QString notice = exercise.localPath(Folders::picturesFolder + p.topic + QLatin1Char('\\') + rightsNoticeName);
+    if (programfolder::isRegularFile(notice)) {
+        pictures.used.insert(rightsNoticeName.toCaseFolded());
+        p.files.append({notice, picturesPart + QLatin1Char('/') + p.topic + QLatin1Char('/') + rightsNoticeName});
+    }
+
+    const auto take = [&](Folder& folder, int column, int row) {
+        const QString stored = table.cell(column, row);
+        if (stored.isEmpty())
+            return;
+        const QString local = exercise.localPath(stored);
+        QString name = portableFileName(programfolder::fileNameOf(stored));
+        if (!programfolder::isRegularFile(local)) {
+            p.missing.append(stored);
+        } else {
+            const QString key = QFileInfo(local).canonicalFilePath();
+            const auto known = folder.nameOfSource.constFind(key);
+            if (known != folder.nameOfSource.constEnd()) {
+                name = *known;
+            } else {
+                const QString ext = programfolder::extensionOf(name);
+                const QString stem = name.chopped(ext.size());
+                for (int n = 2; folder.used.contains(name.toCaseFolded()); ++n)
+                    name = stem + QLatin1Char('-') + QString::number(n) + ext;
+                folder.used.insert(name.toCaseFolded());
+                folder.nameOfSource.insert(key, name);
+                p.files.append({local, folder.part + QLatin1Char('/') + p.topic + QLatin1Char('/') + name});
+            }
+        }
+        table.setCell(column, row, folder.part + QLatin1Char('\\') + p.topic + QLatin1Char('\\') + name);
+    };
+    // Files already in the topic's folders keep their names; the others give way to them.
+    const auto inTopic = [&](const QString& part, const QString& stored) {
+        return stored.startsWith(part + QLatin1Char('\\') + p.topic + QLatin1Char('\\')) &&
+               stored.count(QLatin1Char('\\')) == 2;
+    };
+    for (const bool firstPass : {true, false}) {
+        for (int row = 1; row < table.rowCountTotal(); ++row) {
+            if (inTopic(picturesPart, table.cell(Exercise::PictureColumn, row)) == firstPass)
+                take(pictures, Exercise::PictureColumn, row);
+            if (inTopic(soundsPart, table.cell(Exercise::SoundColumn, row)) == firstPass)
+                take(sounds, Exercise::SoundColumn, row);
+        }
+    }
+    for (int row = 1; row < table.rowCountTotal(); ++row)
+        if (!table.cell(Exercise::NameColumn, row).isEmpty())
+            ++p.entries;
+    if (sounds.used.size() > limits::maxSounds || pictures.used.size() > limits::maxPictures) {
+        *error = QStringLiteral("Die Übung hat mehr Bilder oder Sounds, als ein Übungspaket fassen kann.");
+        return false;
+    }
+    p.exercise = gridtext::toBytes(table);
+    *plan = std::move(p);
+    return true;
+}
+
+QString missingFilesQuestion(const QStringList& missing)
+{
+    QStringList shown = missing.mid(0, 10);
+    if (missing.size() > shown.size())
+        shown << QStringLiteral("…");
+    return QStringLiteral("%1 Dateien fehlen: %2 Trotzdem weitergeben?").arg(missing.size()).arg(shown.join(", "));
+}
+
+bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        *error = QStringLiteral("Das Übungspaket „%1“ konnte nicht geschrieben werden: %2")
+                     .arg(QDir::toNativeSeparators(target), why);
+        return false;
+    };
+    int code = 0;
+    // libzip writes into a temporary file beside the target and renames it at the close.
+    zip_t* za = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
+        return fail(zipOpenReason(code));
+    const QByteArray manifest = QStringLiteral("Namfindel-Übungspaket\nProgrammversion: %1\nThema: %2\nEinträge: %3\n")
+                                    .arg(QStringLiteral(NAMFINDEL_VERSION), plan.topic)
+                                    .arg(plan.entries)
+                                    .toUtf8();
+    const auto add = [&](const QString& name, zip_source_t* source, bool compress, time_t mtime) {
+        if (!source)
+            return false;
+        const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        zip_set_file_compression(za, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644) << 16);
+        if (mtime > 0)
+            zip_file_set_mtime(za, zip_uint64_t(index), mtime, 0);
+        return true;
+    };
+    const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
+    bool ok =
+        add(exercisesPart + QLatin1Char('/') + plan.topic + QStringLiteral(".ueb"),
+            zip_source_buffer(za, plan.exercise.constData(), zip_uint64_t(plan.exercise.size()), 0), true, now) &&
+        add(manifestName, zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true, now);
+    for (const ExportFile& f : plan.files) {
+        if (!ok)
+            break;
+        const time_t mtime = time_t(QFileInfo(f.source).lastModified().toSecsSinceEpoch());
+        ok = add(f.archiveName, zip_source_file(za, QFile::encodeName(f.source).constData(), 0, -1),
+                 f.archiveName.endsWith(QLatin1String(".txt")), mtime);
+    }
+    if (!ok) {
+        const QString why = QString::fromUtf8(zip_strerror(za));
+        zip_discard(za);
+        return fail(why);
+    }
+    if (zip_close(za) != 0) {
+        const QString why = QString::fromUtf8(zip_strerror(za));
+        zip_discard(za);
+        return fail(why);
+    }
+    return true;
+}
+
+// ---- Reading ----
+
+Archive::~Archive()
+{
+    if (m_zip)
+        zip_discard(zipOf(m_zip));
+}
+
+std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
+{
+    const auto refuse = [&](const QString& why) {
+        *error = archiveRefusal(localPath, why);
+        return nullptr;
+    };
+    const QFileInfo info(localPath);
+    if (!info.exists())
+        return refuse(QStringLiteral("Die Datei wurde nicht gefunden."));
+    if (!programfolder::isRegularFile(localPath))
+        return refuse(QStringLiteral("Das ist keine gewöhnliche Datei."));
+    // Stored entries make the archive a little larger than its contents, never much.
+    if (info.size() > limits::maxTotalBytes + 16 * 1024 * 1024)
+        return refuse(QStringLiteral("Die Datei ist größer, als ein Übungspaket sein kann (%1 MiB).")
+                          .arg(mib(limits::maxTotalBytes)));
+    const qint64 declared = declaredEntryCount(localPath);
+    if (declared < 0)
+        return refuse(zipOpenReason(ZIP_ER_NOZIP));
+    if (declared != 0xFFFF && declared > maxItems)
+        return refuse(QStringLiteral("Es hat %1 Einträge, ein Übungspaket höchstens %2.").arg(declared).arg(maxItems));
+
+    std::unique_ptr<Archive> a(new Archive);
+    a->m_path = localPath;
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(localPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za)
+        return refuse(zipOpenReason(code));
+    a->m_zip = za;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count > maxItems)
+        return refuse(QStringLiteral("Es hat %1 Einträge, ein Übungspaket höchstens %2.").arg(count).arg(maxItems));
+
+    QSet<QString> seen;
+    qint64 total = 0;
+    bool hasExercise = false;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        // Names without the UTF-8 flag are CP437, as the format says.
+        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_STRICT);
+        if (!raw)
+            return refuse(QStringLiteral("Der Name des Eintrags %1 ist nicht lesbar.").arg(i + 1));
+        Item item;
+        item.index = i;
+        item.name = classifyName(QString::fromUtf8(raw));
+        const QString& name = item.name.name;
+        if (item.name.kind == EntryName::Kind::Refused) {
+            *error = entryRefusal(name, item.name.reason);
+            return nullptr;
+        }
+        if (seen.contains(name.toCaseFolded())) {
+            *error = entryRefusal(name, QStringLiteral("Der Name kommt zweimal vor."));
+            return nullptr;
+        }
+        seen.insert(name.toCaseFolded());
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
+            *error = entryRefusal(name, QStringLiteral("Seine Angaben sind nicht lesbar."));
+            return nullptr;
+        }
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+            *error = entryRefusal(name, QStringLiteral("Er ist verschlüsselt."));
+            return nullptr;
+        }
+        if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
+            *error =
+                entryRefusal(name, QStringLiteral("Er ist mit einem Verfahren gepackt, das das Programm nicht liest."));
+            return nullptr;
+        }
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX) {
+            const zip_uint32_t type = (attributes >> 16) & S_IFMT;
+            if (type == S_IFLNK) {
+                *error = entryRefusal(name, QStringLiteral("Er ist eine Verknüpfung (Link), keine Datei."));
+                return nullptr;
+            }
+            const bool folderType = type == S_IFDIR;
+            if (type != 0 && type != S_IFREG && !folderType) {
+                *error =
+                    entryRefusal(name, QStringLiteral("Er ist keine gewöhnliche Datei (Gerät, Pipe oder Socket)."));
+                return nullptr;
+            }
+            if (folderType != (item.name.kind == EntryName::Kind::Folder)) {
+                *error = entryRefusal(name, QStringLiteral("Name und Art (Ordner oder Datei) passen nicht zusammen."));
+                return nullptr;
+            }
+        }
+        item.declaredSize = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        item.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+        if (item.name.kind == EntryName::Kind::Folder) {
+            if (item.declaredSize != 0) {
+                *error = entryRefusal(name, QStringLiteral("Ein Ordner mit Inhalt ist keine gewöhnliche Datei."));
+                return nullptr;
+            }
+            a->m_items.append(item);
+            continue;
+        }
+        if (item.declaredSize > limits::maxEntryBytes) {
+            *error = entryRefusal(name, QStringLiteral("Er ist größer als %1 MiB.").arg(mib(limits::maxEntryBytes)));
+            return nullptr;
+        }
+        if (item.declaredSize > limits::ratioFreeBytes &&
+            item.declaredSize / qMax<qint64>(item.compressedSize, 1) > limits::maxRatio) {
+            *error = entryRefusal(name, QStringLiteral("Er ist auf weniger als ein %1stel gepackt; so packt sich "
+                                                       "kein Bild und kein Sound.")
+                                            .arg(limits::maxRatio));
+            return nullptr;
+        }
+        total += item.declaredSize;
+        if (total > limits::maxTotalBytes) {
+            *error = entryRefusal(
+                name, QStringLiteral("Mit ihm sind die Einträge größer als %1 MiB.").arg(mib(limits::maxTotalBytes)));
+            return nullptr;
+        }
+        switch (item.name.kind) {
+        case EntryName::Kind::Exercise:
+            if (hasExercise) {
+                *error = entryRefusal(name, QStringLiteral("Ein Übungspaket enthält nur eine Übung."));
+                return nullptr;
+            }
+            if (item.declaredSize > limits::maxExerciseBytes) {
+                *error = entryRefusal(
+                    name,
+                    QStringLiteral("Eine Übungsdatei ist höchstens %1 MiB groß.").arg(mib(limits::maxExerciseBytes)));
+                return nullptr;
+            }
+            a->m_topic = item.name.topic;
+            break;
+        case EntryName::Kind::Picture:
+            if (isPictureFileName(item.name.file))
+                a->m_pictures << item.name.file;
+            else
+                a->m_hasRightsNotice = true;
+            if (a->m_pictures.size() + (a->m_hasRightsNotice ? 1 : 0) > limits::maxPictures) {
+                *error = entryRefusal(
+                    name, QStringLiteral("Ein Übungspaket enthält höchstens %1 Bilder.").arg(limits::maxPictures - 1));
+                return nullptr;
+            }
+            break;
+        case EntryName::Kind::Sound:
+            a->m_sounds << item.name.file;
+            if (a->m_sounds.size() > limits::maxSounds) {
+                *error = entryRefusal(
+                    name, QStringLiteral("Ein Übungspaket enthält höchstens %1 Sounds.").arg(limits::maxSounds));
+                return nullptr;
+            }
+            break;
+        default:
+            break;
+        }
+        hasExercise = hasExercise || item.name.kind == EntryName::Kind::Exercise;
+        a->m_items.append(item);
+    }
+    if (a->m_topic.isEmpty())
+        return refuse(QStringLiteral("Es enthält keine Übung (Dateien/THEMA.ueb)."));
+    for (const Item& item : std::as_const(a->m_items)) {
+        if (!item.name.topic.isEmpty() && item.name.topic != a->m_topic) {
+            *error = entryRefusal(item.name.name, QStringLiteral("Er gehört zum Thema „%1“, das Paket aber zum "
+                                                                 "Thema „%2“.")
+                                                      .arg(item.name.topic, a->m_topic));
+            return nullptr;
+        }
+    }
+    // The preview shows how many entries the exercise itself has, whatever the manifest says.
+    for (const Item& item : std::as_const(a->m_items)) {
+        if (item.name.kind != EntryName::Kind::Exercise)
+            continue;
+        QByteArray bytes;
+        if (!a->readWhole(item, &bytes, error))
+            return nullptr;
+        Grid table(Exercise::columnCount, Exercise::rowCount);
+        gridtext::Refusal why = gridtext::Refusal::None;
+        if (!gridtext::readFromBytes(table, bytes, &why)) {
+            *error = entryRefusal(item.name.name, gridtext::refusalText(why));
+            return nullptr;
+        }
+        for (int row = 1; row < table.rowCountTotal(); ++row)
+            if (!table.cell(Exercise::NameColumn, row).isEmpty())
+                ++a->m_entryCount;
+    }
+    return a;
+}
+
+bool Archive::readEntry(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
+                        QString* error) const
+{
+    const QString& name = item.name.name;
+    zip_file_t* file = zip_fopen_index(zipOf(m_zip), zip_uint64_t(item.index), 0);
+    if (!file) {
+        *error = entryRefusal(
+            name,
+            QStringLiteral("Er kann nicht gelesen werden (%1).").arg(QString::fromUtf8(zip_strerror(zipOf(m_zip)))));
+        return false;
+    }
+    // The header's sizes are only a promise: every byte read is counted against them and the limits.
+    static constexpr qint64 chunk = 256 * 1024;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    qint64 read = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(chunk));
+        if (n < 0) {
+            zip_error_t* e = zip_file_get_error(file);
+            *error = entryRefusal(name, zip_error_code_zip(e) == ZIP_ER_CRC
+                                            ? QStringLiteral("Seine Prüfsumme stimmt nicht: die Daten sind beschädigt "
+                                                             "oder das Archiv gibt eine falsche Größe an.")
+                                            : QStringLiteral("Seine Daten sind nicht lesbar (%1); das Archiv ist "
+                                                             "beschädigt oder abgeschnitten.")
+                                                  .arg(QString::fromUtf8(zip_error_strerror(e))));
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        read += n;
+        *total += n;
+        if (read > item.declaredSize || read > limits::maxEntryBytes) {
+            *error = entryRefusal(name, QStringLiteral("Er ist größer, als das Archiv angibt."));
+            ok = false;
+            break;
+        }
+        if (read > limits::ratioFreeBytes && read / qMax<qint64>(item.compressedSize, 1) > limits::maxRatio) {
+            *error = entryRefusal(name, QStringLiteral("Er ist auf weniger als ein %1stel gepackt; so packt sich "
+                                                       "kein Bild und kein Sound.")
+                                            .arg(limits::maxRatio));
+            ok = false;
+            break;
+        }
+        if (*total > limits::maxTotalBytes) {
+            *error = entryRefusal(
+                name, QStringLiteral("Mit ihm sind die Einträge größer als %1 MiB.").arg(mib(limits::maxTotalBytes)));
+            ok = false;
+            break;
+        }
+        if (!sink(buffer.constData(), n)) {
+            *error = entryRefusal(name, QStringLiteral("Er konnte nicht in den Datenordner geschrieben werden."));
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(file);
+    if (ok && read != item.declaredSize) {
+        *error = entryRefusal(name, QStringLiteral("Er ist kleiner, als das Archiv angibt."));
+        ok = false;
+    }
+    return ok;
+}
+
+bool Archive::readWhole(const Item& item, QByteArray* bytes, QString* error) const
+{
+    bytes->clear();
+    bytes->reserve(item.declaredSize);
+    qint64 total = 0;
+    return readEntry(
+        item,
+        [&](const char* data, qint64 n) {
+            bytes->append(data, n);
+            return true;
+        },
+        &total, error);
+}
+
+QList<QImage> Archive::thumbnails(int count, int size) const
+{
+    QList<QImage> images;
+    for (const Item& item : m_items) {
+        if (images.size() >= count)
+            break;
+        // The preview reads small pictures only; the rest it leaves to the exercise.
+        if (item.name.kind != EntryName::Kind::Picture || !isPictureFileName(item.name.file) ||
+            item.declaredSize > 16 * 1024 * 1024)
+            continue;
+        QByteArray bytes;
+        QString ignored;
+        if (!readWhole(item, &bytes, &ignored))
+            continue;
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        const QSize full = reader.size();
+        if (full.isValid())
+            reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+        const QImage image = reader.read();
+        if (!image.isNull())
+            images << image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return images;
+}
+
+bool Archive::unpack(const Folders& folders, bool replace, QString* exerciseFile, QString* error) const
+{
+    const QString data = folders.data();
+    const auto fail = [&](const QString& why) {
+        *error = QStringLiteral("Das Übungspaket „%1“ konnte nicht ausgepackt werden: %2")
+                     .arg(QDir::toNativeSeparators(m_path), why);
+        return false;
+    };
+    if (!replace && topicExists(folders, m_topic)) {
+        *error = QStringLiteral("Das Thema „%1“ gibt es schon.").arg(m_topic);
+        return false;
+    }
+    if (!QDir().mkpath(data))
+        return fail(QStringLiteral("Der Datenordner kann nicht angelegt werden."));
+    // In the data folder itself, so that moving into place is a rename on the same disk.
+    QTemporaryDir temp(QDir(data).filePath(QStringLiteral(".Paket-XXXXXX")));
+    if (!temp.isValid())
+        return fail(QStringLiteral("Im Datenordner kann kein vorläufiger Ordner angelegt werden (%1).")
+                        .arg(temp.errorString()));
+    const QString fresh = temp.filePath(QStringLiteral("neu"));
+    const QString old = temp.filePath(QStringLiteral("alt"));
+    qint64 total = 0;
+    for (const Item& item : m_items) {
+        if (item.name.kind == EntryName::Kind::Folder || item.name.kind == EntryName::Kind::Manifest)
+            continue;
+        const QString local = fresh + QLatin1Char('/') + item.name.name;
+        if (!QDir().mkpath(QFileInfo(local).path()))
+            return fail(QStringLiteral("Der Ordner für „%1“ kann nicht angelegt werden.").arg(item.name.name));
+        QFile out(local);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(
+                QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
+        const bool ok = readEntry(
+            item, [&](const char* bytes, qint64 n) { return out.write(bytes, n) == n; }, &total, error);
+        if (!ok)
+            return false;
+        if (!out.flush())
+            return fail(
+                QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
+        out.close();
+    }
+    if (!QFileInfo::exists(fresh + QLatin1Char('/') + exercisesPart))
+        return fail(QStringLiteral("Es enthält keine Übung."));
+
+    // Every place of the topic: the old one gives way as a whole, the new one takes its place.
+    const QStringList places = {exercisesPart + QLatin1Char('/') + m_topic + QStringLiteral(".ueb"),
+                                picturesPart + QLatin1Char('/') + m_topic, soundsPart + QLatin1Char('/') + m_topic};
+    QStringList movedAside;
+    QStringList movedIn;
+    const auto undo = [&] {
+        for (const QString& place : std::as_const(movedIn))
+            QDir().rename(data + place, fresh + QLatin1Char('/') + place);
+        for (const QString& place : std::as_const(movedAside))
+            QDir().rename(old + QLatin1Char('/') + place, data + place);
+    };
+    for (const QString& place : places) {
+        if (!QFileInfo::exists(data + place) && !QFileInfo(data + place).isSymLink())
+            continue;
+        if (!QDir().mkpath(QFileInfo(old + QLatin1Char('/') + place).path()) ||
+            !QDir().rename(data + place, old + QLatin1Char('/') + place)) {
+            undo();
+            return fail(QStringLiteral("„%1“ kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(place)));
+        }
+        movedAside << place;
+    }
+    for (const QString& place : places) {
+        if (!QFileInfo::exists(fresh + QLatin1Char('/') + place))
+            continue;
+        if (!QDir().mkpath(QFileInfo(data + place).path()) ||
+            !QDir().rename(fresh + QLatin1Char('/') + place, data + place)) {
+            undo();
+            return fail(QStringLiteral("„%1“ kann nicht an seinen Platz gebracht werden.")
+                            .arg(QDir::toNativeSeparators(place)));
+        }
+        movedIn << place;
+    }
+    *exerciseFile = QDir::cleanPath(data + places.constFirst());
+    return true;
+}
+
+} // namespace bundle
