@@ -16,6 +16,9 @@ namespace {
 const QString helpName = QStringLiteral("help");
 const QString versionName = QStringLiteral("version");
 const QString dataName = QStringLiteral("daten");
+const QString exportName = QStringLiteral("exportieren");
+const QString importName = QStringLiteral("importieren");
+const QString replaceName = QStringLiteral("ersetzen");
 
 // The options as the help lists them. A later option is one more line here.
 QList<QCommandLineOption> programOptions()
@@ -28,6 +31,17 @@ QList<QCommandLineOption> programOptions()
                                           "gewohnten Datenordner (siehe unten). Fehlt darin der Ordner „Dateien“, "
                                           "wird die Beispielübung hineinkopiert."),
                            QStringLiteral("ORDNER")),
+        QCommandLineOption(exportName,
+                           QStringLiteral("Schreibt die Übung UEBUNG.ueb mit ihren Bildern, Sounds und Urheberrechten "
+                                          "in das Übungspaket ZIEL.uebz (Aufruf: --exportieren UEBUNG.ueb "
+                                          "ZIEL.uebz) und endet; ohne Bildschirm."),
+                           QStringLiteral("UEBUNG")),
+        QCommandLineOption(importName,
+                           QStringLiteral("Packt das Übungspaket DATEI.uebz in den Datenordner aus und endet; ohne "
+                                          "Bildschirm. Ein Thema, das es schon gibt, bleibt ohne --ersetzen "
+                                          "unberührt."),
+                           QStringLiteral("DATEI")),
+        QCommandLineOption(replaceName, QStringLiteral("Mit --importieren: ersetzt ein Thema, das es schon gibt.")),
     };
 }
 
@@ -119,6 +133,40 @@ Request parse(const QStringList& arguments)
         }
     }
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(exportName) && parser.isSet(importName)) {
+        request.action = Request::Action::Refused;
+        request.message = QStringLiteral("„--exportieren“ und „--importieren“ gehen nicht zusammen.\n") + helpHint;
+        return request;
+    }
+    if (parser.isSet(exportName)) {
+        request.exerciseFile = parser.value(exportName);
+        if (request.exerciseFile.isEmpty() || positional.size() != 1) {
+            request.action = Request::Action::Refused;
+            request.message =
+                QStringLiteral("Aufruf: namfindel --exportieren UEBUNG.ueb ZIEL.uebz [--daten ORDNER]\n") + helpHint;
+            return request;
+        }
+        request.action = Request::Action::Export;
+        request.packageFile = positional.constFirst();
+        return request;
+    }
+    if (parser.isSet(importName)) {
+        request.packageFile = parser.value(importName);
+        if (request.packageFile.isEmpty() || !positional.isEmpty()) {
+            request.action = Request::Action::Refused;
+            request.message =
+                QStringLiteral("Aufruf: namfindel --importieren DATEI.uebz [--daten ORDNER] [--ersetzen]\n") + helpHint;
+            return request;
+        }
+        request.action = Request::Action::Import;
+        request.replace = parser.isSet(replaceName);
+        return request;
+    }
+    if (parser.isSet(replaceName)) {
+        request.action = Request::Action::Refused;
+        request.message = QStringLiteral("„--ersetzen“ gilt nur mit „--importieren“.\n") + helpHint;
+        return request;
+    }
     if (!positional.isEmpty())
         request.exerciseFile = positional.constFirst();
     return request;
@@ -148,7 +196,8 @@ QString helpText()
                 wrapped(options.at(i).description(), width + 4, 96) + QLatin1Char('\n');
     text += QStringLiteral(
         "\nArgument:\n"
-        "  DATEI  Die Übungsdatei (.ueb), die beim Start geladen wird, vom aktuellen Ordner aus gesehen.\n"
+        "  DATEI  Die Übungsdatei (.ueb), die beim Start geladen wird, vom aktuellen Ordner aus gesehen;\n"
+        "         ein Übungspaket (.uebz) wird erst gezeigt, dann ausgepackt und geladen.\n"
         "\nWo die Daten liegen:\n"
         "  Die Übungen (Dateien), Bilder (Fotos), Sounds (Sound) und Ergebnisse (Scores) liegen im\n"
         "  Datenordner. Das ist\n"

@@ -14,11 +14,15 @@ struct Request
         Help,    // print helpText() on standard output, exit 0
         Version, // print versionText() on standard output, exit 0
         Refused, // print `message` on standard error, exit 2
+        Export,  // write the package of `exerciseFile` to `packageFile`, no display
+        Import,  // unpack `packageFile` into the data folder, no display
     };
     Action action = Action::Run;
     QString message;      // German, for Refused
     QString dataFolder;   // --daten as given; empty when not given
-    QString exerciseFile; // the first argument that is no option; empty when none
+    QString exerciseFile; // the first argument that is no option, or --exportieren's; empty when none
+    QString packageFile;  // --importieren's, or the target of --exportieren
+    bool replace = false; // --ersetzen: an imported topic replaces the one of the same name
 };
 
 // `arguments` as the program got them, the program's own name first.

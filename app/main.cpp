@@ -1,6 +1,7 @@
 // Program start: the five windows are created in order, the main window is shown, and the
 // program runs until the main window closes.
 #include "app/application.h"
+#include "app/bundlecommand.h"
 #include "app/commandline.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
@@ -46,11 +47,31 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("namfindel: ") + request.message + QLatin1Char('\n'));
         return 2;
     case commandline::Request::Action::Run:
+    case commandline::Request::Action::Export:
+    case commandline::Request::Action::Import:
         break;
     }
     // Where files live is decided here, once, and handed to the windows.
     QString error;
     const QString programFile = datafolder::programFilePath(argv[0]);
+    if (request.action == commandline::Request::Action::Export ||
+        request.action == commandline::Request::Action::Import) {
+        // The package needs the data folder only to read or unpack into: no sample goes into it.
+        const std::optional<Folders> folders =
+            Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
+        if (!folders) {
+            print(stderr, QStringLiteral("namfindel: ") + error + QLatin1Char('\n'));
+            return 2;
+        }
+        const bundlecommand::Outcome outcome =
+            request.action == commandline::Request::Action::Export
+                ? bundlecommand::exportPackage(*folders, request.exerciseFile, request.packageFile)
+                : bundlecommand::importPackage(*folders, request.packageFile, request.replace);
+        print(stdout, outcome.out);
+        if (!outcome.err.isEmpty())
+            print(stderr, QStringLiteral("namfindel: ") + outcome.err);
+        return outcome.exitCode;
+    }
     const std::optional<Folders> chosen =
         Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
     if (!chosen || !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error)) {
