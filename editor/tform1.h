@@ -124,6 +124,11 @@ public slots:
     void Button3Click();
     void Button4Click();
 
+    // The exercise as one package file (tform1_bundle.cpp): "Übung weitergeben", and a package
+    // opened by "Datei laden", a double-click or the command line.
+    void Button19Click();
+    void openPackage(const QString& localPath);
+
     // Picture import.
     void Button2Click();
     void Button14Click();
@@ -244,6 +249,11 @@ private:
     // The Tab key goes through the controls in their reading order.
     void setReadingTabOrder();
     bool readExerciseFile(const QString& localPath, QString* error);
+    // The end of every load: entry 1 of the table as it now stands, shown as "Datei laden" shows it.
+    void showFirstEntry();
+    // A package named at start waits until the window is on the screen, as the start messages do.
+    QString m_startPackage;
+    QString m_lastPackageFolder;
     void printPicture(double scale);
 
     // Made before the controls: the table view shows its table.

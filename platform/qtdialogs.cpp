@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -192,5 +195,40 @@ QString QtDialogs::openPicture(QWidget& parent, const FileDialogOptions& options
 bool QtDialogs::print(QWidget& parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, ownerFor(parent));
+    return runModal(dialog) == QDialog::Accepted;
+}
+
+bool QtDialogs::previewPackage(QWidget& parent, const PackagePreview& preview)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setObjectName(QStringLiteral("PackagePreview"));
+    dialog.setWindowTitle(QStringLiteral("Übungspaket öffnen"));
+    auto* layout = new QVBoxLayout(&dialog);
+    QString text = QStringLiteral("Thema: %1\nEinträge: %2\nBilder: %3\nSounds: %4")
+                       .arg(preview.topic)
+                       .arg(preview.entries)
+                       .arg(preview.pictures)
+                       .arg(preview.sounds);
+    if (preview.rightsNotice)
+        text += QStringLiteral("\nmit Urheberrechten");
+    auto* facts = new QLabel(text, &dialog);
+    facts->setObjectName(QStringLiteral("PackageFacts"));
+    facts->setTextFormat(Qt::PlainText); // the topic comes from a stranger's file
+    layout->addWidget(facts);
+    auto* grid = new QGridLayout;
+    for (qsizetype i = 0; i < preview.thumbnails.size(); ++i) {
+        auto* picture = new QLabel(&dialog);
+        picture->setPixmap(QPixmap::fromImage(preview.thumbnails.at(i)));
+        picture->setFixedSize(84, 84);
+        picture->setAlignment(Qt::AlignCenter);
+        grid->addWidget(picture, int(i / 6), int(i % 6));
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Auspacken und laden"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
     return runModal(dialog) == QDialog::Accepted;
 }

@@ -33,6 +33,7 @@ public:
     QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
     QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
     bool print(QWidget& parent, QPrinter& printer) override;
+    bool previewPackage(QWidget& parent, const PackagePreview& preview) override;
 
     // The box as it is shown, before it runs. Its text is plain: messages quote names and paths
     // from exercise files, and markup in them would be rendered and its pictures read.

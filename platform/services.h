@@ -6,6 +6,8 @@
 #include "exercise/answer.h"
 #include "exercise/random.h"
 
+#include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,18 @@ struct FileDialogOptions
     QStringList alsoReachable; // local folders offered beside the initial one, one click away
 };
 
+// What the preview of an exercise package shows before anything of it is unpacked.
+struct PackagePreview
+{
+    QString file; // local path
+    QString topic;
+    int entries = 0;
+    int pictures = 0; // without the rights notice
+    int sounds = 0;
+    bool rightsNotice = false;
+    QList<QImage> thumbnails; // of the first pictures
+};
+
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
 class Dialogs
@@ -53,6 +67,8 @@ public:
     virtual QString openPicture(QWidget& parent, const FileDialogOptions& options) = 0;
     // The print dialog; true when confirmed, with the printer set up by the user.
     virtual bool print(QWidget& parent, QPrinter& printer) = 0;
+    // The preview of a package; true when the user takes it in.
+    virtual bool previewPackage(QWidget& parent, const PackagePreview& preview) = 0;
 };
 
 // Sounds the program plays itself. Both calls return at once and play on; a new sound or stop()

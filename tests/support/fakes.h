@@ -25,6 +25,7 @@ public:
     QQueue<Answer> askAnswers;              // for ask(); unscripted: No
     QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
     QQueue<bool> printAnswers;              // unscripted: cancelled
+    QQueue<bool> previewAnswers;            // unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
 
     // Records.
@@ -33,6 +34,7 @@ public:
     QStringList errors;
     QList<FileDialogOptions> fileDialogs;
     QStringList fileDialogKinds; // "open", "save", "picture"
+    QList<PackagePreview> previews;
 
     QStringList allMessages() const { return informations + questions + errors; }
 
@@ -87,6 +89,12 @@ public:
         if (ok && onPrint)
             onPrint(printer);
         return ok;
+    }
+    bool previewPackage(QWidget& parent, const PackagePreview& preview) override
+    {
+        parents << &parent;
+        previews << preview;
+        return previewAnswers.isEmpty() ? false : previewAnswers.dequeue();
     }
 
 private:
