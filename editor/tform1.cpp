@@ -290,9 +290,9 @@ void TForm1::setReadingTabOrder()
 {
     // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
     // speichern" but is made after the groups. A panel shown over the groups comes after its button.
-    const QList<QWidget*> order = {Edit3,   Button1,  Edit1,    Button12, Button16, BitBtn3,     Button4, BitBtn1,
-                                   BitBtn2, Button2,  Button14, Button3,  Button7,  Button10,    Button8, Button6,
-                                   Memo1,   Button15, Memo2,    Button9,  Button5,  StringGrid1, Button13};
+    const QList<QWidget*> order = {Edit3,   Button1, Edit1,    Button12, Button16, BitBtn3, Button4,     BitBtn1,
+                                   BitBtn2, Button2, Button14, Button19, Button3,  Button7, Button10,    Button8,
+                                   Button6, Memo1,   Button15, Memo2,    Button9,  Button5, StringGrid1, Button13};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
