@@ -110,7 +110,7 @@ QString zipOpenReason(int code)
 
 // The entry count the end record declares, read before libzip builds its directory: an archive
 // with 100 000 entries is refused without a directory of 100 000 entries in memory. -1 when the
-// record is missing, and 0xFFFF when a ZIP64 record holds the real count.
+// record is missing.
 qint64 declaredEntryCount(const QString& localPath)
 {
     QFile f(localPath);
@@ -123,10 +123,62 @@ qint64 declaredEntryCount(const QString& localPath)
     for (qsizetype at = bytes.size() - 22; at >= 0; --at) {
         if (bytes.at(at) == 'P' && bytes.at(at + 1) == 'K' && bytes.at(at + 2) == 5 && bytes.at(at + 3) == 6) {
             const auto b = [&](qsizetype i) { return qint64(quint8(bytes.at(at + i))); };
-            return b(10) | (b(11) << 8);
+            const qint64 count = b(10) | (b(11) << 8);
+            // A ZIP64 archive keeps the real count in a record the locator before the end record points to.
+            if (count != 0xFFFF || at < 20 || bytes.mid(at - 20, 4) != QByteArray("PK\x06\x07", 4))
+                return count;
+            qint64 offset = 0;
+            for (int i = 7; i >= 0; --i)
+                offset = (offset << 8) | b(-20 + 8 + i);
+            if (offset < 0 || !f.seek(offset))
+                return -1;
+            const QByteArray record = f.read(56);
+            if (record.size() < 56 || !record.startsWith(QByteArray("PK\x06\x06", 4)))
+                return -1;
+            quint64 total = 0;
+            for (int i = 7; i >= 0; --i)
+                total = (total << 8) | quint8(record.at(32 + i));
+            return total > quint64(1) << 40 ? qint64(1) << 40 : qint64(total);
         }
     }
     return -1;
+}
+
+// libzip refuses an archive with two entries of one name without naming it; the central
+// directory does, read here only for the message. Empty when it cannot be told.
+QString firstDuplicateName(const QString& localPath)
+{
+    QFile f(localPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 tail = qMin<qint64>(f.size(), 22 + 65535);
+    if (!f.seek(f.size() - tail))
+        return {};
+    const QByteArray end = f.read(tail);
+    const qsizetype at = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (at < 0 || at + 22 > end.size())
+        return {};
+    const auto u = [](const QByteArray& b, qsizetype i, int n) {
+        quint64 v = 0;
+        for (int k = n - 1; k >= 0; --k)
+            v = (v << 8) | quint8(b.at(i + k));
+        return v;
+    };
+    const quint64 size = u(end, at + 12, 4);
+    const quint64 offset = u(end, at + 16, 4);
+    if (size > 16 * 1024 * 1024 || !f.seek(qint64(offset)))
+        return {};
+    const QByteArray central = f.read(qint64(size));
+    QSet<QString> seen;
+    for (qsizetype i = 0; i + 46 <= central.size() && central.mid(i, 4) == QByteArray("PK\x01\x02", 4);) {
+        const qsizetype nameLength = qsizetype(u(central, i + 28, 2));
+        const QString name = classifyName(QString::fromUtf8(central.mid(i + 46, nameLength))).name;
+        if (seen.contains(name))
+            return name;
+        seen.insert(name);
+        i += 46 + nameLength + qsizetype(u(central, i + 30, 2)) + qsizetype(u(central, i + 32, 2));
+    }
+    return {};
 }
 
 bool isPictureFileName(const QString& name)
@@ -400,13 +452,20 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     const qint64 declared = declaredEntryCount(localPath);
     if (declared < 0)
         return refuse(zipOpenReason(ZIP_ER_NOZIP));
-    if (declared != 0xFFFF && declared > maxItems)
+    if (declared > maxItems)
         return refuse(QStringLiteral("Es hat %1 Einträge, ein Übungspaket höchstens %2.").arg(declared).arg(maxItems));
 
     std::unique_ptr<Archive> a(new Archive);
     a->m_path = localPath;
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(localPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za && code == ZIP_ER_EXISTS) {
+        const QString twice = firstDuplicateName(localPath);
+        if (!twice.isEmpty()) {
+            *error = entryRefusal(twice, QStringLiteral("Der Name kommt zweimal vor."));
+            return nullptr;
+        }
+    }
     if (!za)
         return refuse(zipOpenReason(code));
     a->m_zip = za;
@@ -484,17 +543,17 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
             *error = entryRefusal(name, QStringLiteral("Er ist größer als %1 MiB.").arg(mib(limits::maxEntryBytes)));
             return nullptr;
         }
+        total += item.declaredSize;
+        if (total > limits::maxTotalBytes) {
+            *error = entryRefusal(
+                name, QStringLiteral("Mit ihm sind die Einträge größer als %1 MiB.").arg(mib(limits::maxTotalBytes)));
+            return nullptr;
+        }
         if (item.declaredSize > limits::ratioFreeBytes &&
             item.declaredSize / qMax<qint64>(item.compressedSize, 1) > limits::maxRatio) {
             *error = entryRefusal(name, QStringLiteral("Er ist auf weniger als ein %1stel gepackt; so packt sich "
                                                        "kein Bild und kein Sound.")
                                             .arg(limits::maxRatio));
-            return nullptr;
-        }
-        total += item.declaredSize;
-        if (total > limits::maxTotalBytes) {
-            *error = entryRefusal(
-                name, QStringLiteral("Mit ihm sind die Einträge größer als %1 MiB.").arg(mib(limits::maxTotalBytes)));
             return nullptr;
         }
         switch (item.name.kind) {
@@ -516,7 +575,7 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
                 a->m_pictures << item.name.file;
             else
                 a->m_hasRightsNotice = true;
-            if (a->m_pictures.size() + (a->m_hasRightsNotice ? 1 : 0) > limits::maxPictures) {
+            if (a->m_pictures.size() > limits::maxPictures - 1) {
                 *error = entryRefusal(
                     name, QStringLiteral("Ein Übungspaket enthält höchstens %1 Bilder.").arg(limits::maxPictures - 1));
                 return nullptr;
