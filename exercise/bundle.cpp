@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 #ifndef NAMFINDEL_VERSION
 #define NAMFINDEL_VERSION "0"
@@ -144,13 +145,29 @@ qint64 declaredEntryCount(const QString& localPath)
     return -1;
 }
 
-// libzip refuses an archive with two entries of one name without naming it; the central
-// directory does, read here only for the message. Empty when it cannot be told.
-QString firstDuplicateName(const QString& localPath)
+// An entry as the central directory lists it, read by the program itself: libzip names no
+// duplicate and tells no data offset.
+struct DirectoryEntry
 {
-    QFile f(localPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    QByteArray rawName;
+    quint32 method = 0;
+    quint32 crc = 0;
+    quint64 compressedSize = 0;
+    quint64 size = 0;
+    quint64 localHeader = 0;
+};
+
+quint64 littleEndian(const QByteArray& b, qsizetype i, int n)
+{
+    quint64 v = 0;
+    for (int k = n - 1; k >= 0; --k)
+        v = (v << 8) | quint8(b.at(i + k));
+    return v;
+}
+
+// The entries of a plain (not ZIP64) central directory; empty when it cannot be read so.
+QList<DirectoryEntry> directoryOf(QFile& f)
+{
     const qint64 tail = qMin<qint64>(f.size(), 22 + 65535);
     if (!f.seek(f.size() - tail))
         return {};
@@ -158,27 +175,49 @@ QString firstDuplicateName(const QString& localPath)
     const qsizetype at = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
     if (at < 0 || at + 22 > end.size())
         return {};
-    const auto u = [](const QByteArray& b, qsizetype i, int n) {
-        quint64 v = 0;
-        for (int k = n - 1; k >= 0; --k)
-            v = (v << 8) | quint8(b.at(i + k));
-        return v;
-    };
-    const quint64 size = u(end, at + 12, 4);
-    const quint64 offset = u(end, at + 16, 4);
-    if (size > 16 * 1024 * 1024 || !f.seek(qint64(offset)))
+    const quint64 size = littleEndian(end, at + 12, 4);
+    const quint64 offset = littleEndian(end, at + 16, 4);
+    if (size > 16 * 1024 * 1024 || offset == 0xFFFFFFFFu || !f.seek(qint64(offset)))
         return {};
     const QByteArray central = f.read(qint64(size));
-    QSet<QString> seen;
+    QList<DirectoryEntry> entries;
     for (qsizetype i = 0; i + 46 <= central.size() && central.mid(i, 4) == QByteArray("PK\x01\x02", 4);) {
-        const qsizetype nameLength = qsizetype(u(central, i + 28, 2));
-        const QString name = classifyName(QString::fromUtf8(central.mid(i + 46, nameLength))).name;
+        DirectoryEntry e;
+        e.method = quint32(littleEndian(central, i + 10, 2));
+        e.crc = quint32(littleEndian(central, i + 16, 4));
+        e.compressedSize = littleEndian(central, i + 20, 4);
+        e.size = littleEndian(central, i + 24, 4);
+        const qsizetype nameLength = qsizetype(littleEndian(central, i + 28, 2));
+        e.localHeader = littleEndian(central, i + 42, 4);
+        e.rawName = central.mid(i + 46, nameLength);
+        entries << e;
+        i +=
+            46 + nameLength + qsizetype(littleEndian(central, i + 30, 2)) + qsizetype(littleEndian(central, i + 32, 2));
+    }
+    return entries;
+}
+
+// libzip refuses an archive with two entries of one name without naming it. Empty when it
+// cannot be told.
+QString firstDuplicateName(const QString& localPath)
+{
+    QFile f(localPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> seen;
+    for (const DirectoryEntry& e : directoryOf(f)) {
+        const QString name = classifyName(QString::fromUtf8(e.rawName)).name;
         if (seen.contains(name))
             return name;
         seen.insert(name);
-        i += 46 + nameLength + qsizetype(u(central, i + 30, 2)) + qsizetype(u(central, i + 32, 2));
     }
     return {};
+}
+
+QString crcRefusal()
+{
+    return QStringLiteral("Seine Prüfsumme stimmt nicht: die Daten sind beschädigt oder das Archiv gibt eine falsche "
+                          "Größe an.");
 }
 
 bool isPictureFileName(const QString& name)
@@ -472,6 +511,14 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count > maxItems)
         return refuse(QStringLiteral("Es hat %1 Einträge, ein Übungspaket höchstens %2.").arg(count).arg(maxItems));
+    QList<DirectoryEntry> directory;
+    {
+        QFile f(localPath);
+        if (f.open(QIODevice::ReadOnly))
+            directory = directoryOf(f);
+    }
+    if (directory.size() != count)
+        directory.clear();
 
     QSet<QString> seen;
     qint64 total = 0;
@@ -531,6 +578,15 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
         }
         item.declaredSize = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         item.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+        if (!directory.isEmpty()) {
+            const DirectoryEntry& d = directory.at(i);
+            const char* rawName = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+            if (rawName && d.rawName == rawName && d.method == ZIP_CM_STORE && st.comp_method == ZIP_CM_STORE &&
+                (st.valid & ZIP_STAT_CRC) && d.crc == st.crc && d.size == st.size && d.compressedSize == st.size) {
+                item.localHeader = qint64(d.localHeader);
+                item.crc = st.crc;
+            }
+        }
         if (item.name.kind == EntryName::Kind::Folder) {
             if (item.declaredSize != 0) {
                 *error = entryRefusal(name, QStringLiteral("Ein Ordner mit Inhalt ist keine gewöhnliche Datei."));
@@ -625,9 +681,64 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     return a;
 }
 
+bool Archive::readStored(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
+                         QString* error) const
+{
+    const QString& name = item.name.name;
+    const QString damaged =
+        QStringLiteral("Seine Daten sind nicht lesbar; das Archiv ist beschädigt oder abgeschnitten.");
+    QFile in(m_path);
+    // Unbuffered: every piece goes from the system straight into the buffer below.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !in.seek(item.localHeader)) {
+        *error = entryRefusal(name, damaged);
+        return false;
+    }
+    const QByteArray header = in.read(30);
+    if (header.size() != 30 || !header.startsWith(QByteArray("PK\x03\x04", 4))) {
+        *error = entryRefusal(name, damaged);
+        return false;
+    }
+    const qint64 data =
+        item.localHeader + 30 + qint64(littleEndian(header, 26, 2)) + qint64(littleEndian(header, 28, 2));
+    if (data + item.declaredSize > in.size() || !in.seek(data)) {
+        *error = entryRefusal(name, damaged);
+        return false;
+    }
+    // In pieces small enough to stay in the processor's cache between reading, checking and writing.
+    static constexpr qint64 piece = 1024 * 1024;
+    QByteArray buffer(piece, Qt::Uninitialized);
+    uLong crc = crc32(0, nullptr, 0);
+    for (qint64 done = 0; done < item.declaredSize; done += piece) {
+        const qint64 length = qMin(piece, item.declaredSize - done);
+        if (in.read(buffer.data(), length) != length) {
+            *error = entryRefusal(name, damaged);
+            return false;
+        }
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), uInt(length));
+        *total += length;
+        if (*total > limits::maxTotalBytes) {
+            *error = entryRefusal(
+                name, QStringLiteral("Mit ihm sind die Einträge größer als %1 MiB.").arg(mib(limits::maxTotalBytes)));
+            return false;
+        }
+        if (!sink(buffer.constData(), length)) {
+            *error = entryRefusal(name, QStringLiteral("Er konnte nicht in den Datenordner geschrieben werden."));
+            return false;
+        }
+    }
+    if (quint32(crc) != item.crc) {
+        *error = entryRefusal(name, crcRefusal());
+        return false;
+    }
+    return true;
+}
+
 bool Archive::readEntry(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
                         QString* error) const
 {
+    // Stored pictures and sounds go straight from the archive's pages to the new file.
+    if (item.localHeader >= 0)
+        return readStored(item, sink, total, error);
     const QString& name = item.name.name;
     zip_file_t* file = zip_fopen_index(zipOf(m_zip), zip_uint64_t(item.index), 0);
     if (!file) {
@@ -646,8 +757,7 @@ bool Archive::readEntry(const Item& item, const std::function<bool(const char*, 
         if (n < 0) {
             zip_error_t* e = zip_file_get_error(file);
             *error = entryRefusal(name, zip_error_code_zip(e) == ZIP_ER_CRC
-                                            ? QStringLiteral("Seine Prüfsumme stimmt nicht: die Daten sind beschädigt "
-                                                             "oder das Archiv gibt eine falsche Größe an.")
+                                            ? crcRefusal()
                                             : QStringLiteral("Seine Daten sind nicht lesbar (%1); das Archiv ist "
                                                              "beschädigt oder abgeschnitten.")
                                                   .arg(QString::fromUtf8(zip_error_strerror(e))));

@@ -116,10 +116,16 @@ public:
         EntryName name;
         qint64 declaredSize = 0;
         qint64 compressedSize = 0;
+        // A stored entry whose directory record the program has read itself: its bytes are
+        // copied straight from the archive and their checksum compared with `crc`. -1 otherwise.
+        qint64 localHeader = -1;
+        quint32 crc = 0;
     };
 
 private:
     Archive() = default;
+    bool readStored(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
+                    QString* error) const;
     bool readEntry(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
                    QString* error) const;
     bool readWhole(const Item& item, QByteArray* bytes, QString* error) const;
