@@ -21,9 +21,11 @@ void TForm1::Button19Click()
         return;
     // The one file the program writes outside its data folder: where the user wants it.
     FileDialogOptions o;
-    o.initialFolder = m_lastPackageFolder.isEmpty()
-                          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                          : m_lastPackageFolder;
+    o.initialFolder = m_lastPackageFolder;
+    if (o.initialFolder.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        o.initialFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
     o.fileName = plan.topic + QLatin1Char('.') + bundle::suffix;
     o.filters = {QStringLiteral("Übungspaket (*.uebz)")};
     o.defaultSuffix = bundle::suffix;

@@ -32,6 +32,9 @@ Run run(const QStringList& args, const QString& folder)
     env.remove(u"DISPLAY"_s);
     env.remove(u"WAYLAND_DISPLAY"_s);
     env.remove(u"QT_QPA_PLATFORM"_s);
+    // Under the sanitizers the leak checker would add its summary of suppressions to standard error.
+    if (env.contains(u"LSAN_OPTIONS"_s))
+        env.insert(u"LSAN_OPTIONS"_s, env.value(u"LSAN_OPTIONS"_s) + u":print_suppressions=0"_s);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("NAMFINDEL_PROGRAM"), args);
     if (!p.waitForFinished(120000))
