@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -212,6 +213,199 @@ QString firstDuplicateName(const QString& localPath)
         seen.insert(name);
     }
     return {};
+}
+
+// The archive file libzip writes into. libzip hands over its data in pieces of 8 KiB; gathered
+// into pieces of a megabyte, the system writes the archive about as fast as it copies files. A
+// QSaveFile below replaces the target only when the whole archive is written.
+struct ArchiveTarget
+{
+    static constexpr qsizetype piece = 1024 * 1024;
+    QString path;
+    std::unique_ptr<QSaveFile> file;
+    QByteArray pending; // follows what is written
+    qint64 written = 0; // the file's position
+    zip_error_t error{};
+
+    bool flush()
+    {
+        if (pending.isEmpty())
+            return true;
+        if (file->write(pending) != pending.size())
+            return false;
+        written += pending.size();
+        pending.resize(0); // keeps its memory for the next piece
+        return true;
+    }
+    zip_int64_t fail(int code)
+    {
+        zip_error_set(&error, code, 0);
+        return -1;
+    }
+};
+
+zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* t = static_cast<ArchiveTarget*>(state);
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_STAT: {
+        // An empty file as far as libzip can tell: the archive is always written new.
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &t->error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = 0;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_READ: // nothing to read
+    case ZIP_SOURCE_TELL:
+        return 0;
+    case ZIP_SOURCE_SEEK:
+        return zip_source_seek_compute_offset(0, 0, data, length, &t->error) < 0 ? -1 : 0;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        t->file = std::make_unique<QSaveFile>(t->path);
+        if (!t->file->open(QIODevice::WriteOnly))
+            return t->fail(ZIP_ER_OPEN);
+        t->written = 0;
+        t->pending.resize(0);
+        t->pending.reserve(ArchiveTarget::piece + 64 * 1024);
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        t->pending.append(static_cast<const char*>(data), qsizetype(length));
+        if (t->pending.size() >= ArchiveTarget::piece && !t->flush())
+            return t->fail(ZIP_ER_WRITE);
+        return zip_int64_t(length);
+    case ZIP_SOURCE_TELL_WRITE:
+        return t->written + t->pending.size();
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &t->error);
+        if (!args)
+            return -1;
+        if (!t->flush())
+            return t->fail(ZIP_ER_WRITE);
+        const qint64 base = args->whence == SEEK_CUR ? t->written : args->whence == SEEK_END ? t->file->size() : 0;
+        const qint64 to = base + args->offset;
+        if (to < 0 || !t->file->seek(to))
+            return t->fail(ZIP_ER_SEEK);
+        t->written = to;
+        return 0;
+    }
+    case ZIP_SOURCE_COMMIT_WRITE:
+        if (!t->flush() || !t->file->commit())
+            return t->fail(ZIP_ER_WRITE);
+        t->file.reset();
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (t->file)
+            t->file->cancelWriting();
+        t->file.reset(); // a cancelled QSaveFile leaves the target as it was
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        QFile::remove(t->path);
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&t->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&t->error);
+        delete t;
+        return 0;
+    default:
+        return t->fail(ZIP_ER_OPNOTSUPP);
+    }
+}
+
+// A picture or sound as libzip reads it: in pieces of a megabyte from the system, handed out in
+// the 8 KiB pieces libzip asks for.
+struct ArchiveInput
+{
+    static constexpr qsizetype piece = 1024 * 1024;
+    QFile file;
+    qint64 size = 0;
+    time_t mtime = 0;
+    QByteArray& buffer; // one for all the files, read one after the other
+    qsizetype at = 0;   // the next byte of `buffer` to hand out
+    qint64 handedOut = 0;
+    zip_error_t error{};
+
+    zip_int64_t fail(int code)
+    {
+        zip_error_set(&error, code, 0);
+        return -1;
+    }
+};
+
+zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* in = static_cast<ArchiveInput*>(state);
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &in->error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        st->size = zip_uint64_t(in->size);
+        st->mtime = in->mtime;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+        if (!in->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return in->fail(ZIP_ER_OPEN);
+        in->buffer.resize(0);
+        in->at = 0;
+        in->handedOut = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        if (in->at == in->buffer.size()) {
+            in->buffer.resize(ArchiveInput::piece);
+            const qint64 n =
+                in->file.read(in->buffer.data(), qMin<qint64>(ArchiveInput::piece, in->size - in->handedOut));
+            if (n < 0)
+                return in->fail(ZIP_ER_READ);
+            in->buffer.resize(n);
+            in->at = 0;
+        }
+        const qsizetype n = qMin<qsizetype>(qsizetype(length), in->buffer.size() - in->at);
+        memcpy(data, in->buffer.constData() + in->at, size_t(n));
+        in->at += n;
+        in->handedOut += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        in->file.close();
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&in->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&in->error);
+        delete in;
+        return 0;
+    default:
+        return in->fail(ZIP_ER_OPNOTSUPP);
+    }
+}
+
+zip_source_t* inputSource(zip_t* za, const QString& localPath, QByteArray& buffer)
+{
+    auto* in = new ArchiveInput{{}, 0, 0, buffer};
+    in->file.setFileName(localPath);
+    const QFileInfo info(localPath);
+    in->size = info.size();
+    in->mtime = time_t(info.lastModified().toSecsSinceEpoch());
+    zip_error_init(&in->error);
+    zip_source_t* source = zip_source_function(za, archiveInput, in);
+    if (!source) {
+        zip_error_fini(&in->error);
+        delete in;
+    }
+    return source;
 }
 
 QString crcRefusal()
@@ -417,11 +611,26 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
                      .arg(QDir::toNativeSeparators(target), why);
         return false;
     };
-    int code = 0;
-    // libzip writes into a temporary file beside the target and renames it at the close.
-    zip_t* za = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za)
+    auto* state = new ArchiveTarget;
+    state->path = target;
+    zip_error_init(&state->error);
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_source_t* output = zip_source_function_create(archiveTarget, state, &openError);
+    if (!output) {
+        zip_error_fini(&state->error);
+        delete state;
+        zip_error_fini(&openError);
+        return fail(zipOpenReason(ZIP_ER_MEMORY));
+    }
+    zip_t* za = zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    if (!za) {
+        const int code = zip_error_code_zip(&openError);
+        zip_error_fini(&openError);
+        zip_source_free(output);
         return fail(zipOpenReason(code));
+    }
+    zip_error_fini(&openError);
     const QByteArray manifest = QStringLiteral("Namfindel-Übungspaket\nProgrammversion: %1\nThema: %2\nEinträge: %3\n")
                                     .arg(QStringLiteral(NAMFINDEL_VERSION), plan.topic)
                                     .arg(plan.entries)
@@ -445,12 +654,14 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
         add(exercisesPart + QLatin1Char('/') + plan.topic + QStringLiteral(".ueb"),
             zip_source_buffer(za, plan.exercise.constData(), zip_uint64_t(plan.exercise.size()), 0), true, now) &&
         add(manifestName, zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true, now);
+    QByteArray readBuffer; // outlives the archive, which reads its files at the close
+    readBuffer.reserve(ArchiveInput::piece);
     for (const ExportFile& f : plan.files) {
         if (!ok)
             break;
         const time_t mtime = time_t(QFileInfo(f.source).lastModified().toSecsSinceEpoch());
-        ok = add(f.archiveName, zip_source_file(za, QFile::encodeName(f.source).constData(), 0, -1),
-                 f.archiveName.endsWith(QLatin1String(".txt")), mtime);
+        ok = add(f.archiveName, inputSource(za, f.source, readBuffer), f.archiveName.endsWith(QLatin1String(".txt")),
+                 mtime);
     }
     if (!ok) {
         const QString why = QString::fromUtf8(zip_strerror(za));
