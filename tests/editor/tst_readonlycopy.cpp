@@ -4,10 +4,10 @@
 // own files.
 #include "editor/tform1.h"
 #include "exercise/folders.h"
-#include "ui/formregistry.h"
-#include "ui/picturebox.h"
 #include "support/fakes.h"
 #include "support/testsupport.h"
+#include "ui/formregistry.h"
+#include "ui/picturebox.h"
 
 #include <QDir>
 #include <QDirIterator>
