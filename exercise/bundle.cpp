@@ -898,9 +898,16 @@ bool Archive::readStored(const Item& item, const std::function<bool(const char*,
     const QString& name = item.name.name;
     const QString damaged =
         QStringLiteral("Seine Daten sind nicht lesbar; das Archiv ist beschädigt oder abgeschnitten.");
-    QFile in(m_path);
-    // Unbuffered: every piece goes from the system straight into the buffer below.
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !in.seek(item.localHeader)) {
+    QFile& in = m_file;
+    if (!in.isOpen()) {
+        in.setFileName(m_path);
+        // Unbuffered: every piece goes from the system straight into the buffer below.
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            *error = entryRefusal(name, damaged);
+            return false;
+        }
+    }
+    if (!in.seek(item.localHeader)) {
         *error = entryRefusal(name, damaged);
         return false;
     }
@@ -917,7 +924,7 @@ bool Archive::readStored(const Item& item, const std::function<bool(const char*,
     }
     // In pieces small enough to stay in the processor's cache between reading, checking and writing.
     static constexpr qint64 piece = 1024 * 1024;
-    QByteArray buffer(piece, Qt::Uninitialized);
+    static thread_local QByteArray buffer(piece, Qt::Uninitialized);
     uLong crc = crc32(0, nullptr, 0);
     for (qint64 done = 0; done < item.declaredSize; done += piece) {
         const qint64 length = qMin(piece, item.declaredSize - done);
@@ -1073,12 +1080,15 @@ bool Archive::unpack(const Folders& folders, bool replace, QString* exerciseFile
     const QString fresh = temp.filePath(QStringLiteral("neu"));
     const QString old = temp.filePath(QStringLiteral("alt"));
     qint64 total = 0;
+    QString madeFolder;
     for (const Item& item : m_items) {
         if (item.name.kind == EntryName::Kind::Folder || item.name.kind == EntryName::Kind::Manifest)
             continue;
         const QString local = fresh + QLatin1Char('/') + item.name.name;
-        if (!QDir().mkpath(QFileInfo(local).path()))
+        const QString folder = QFileInfo(local).path();
+        if (folder != madeFolder && !QDir().mkpath(folder))
             return fail(QStringLiteral("Der Ordner für „%1“ kann nicht angelegt werden.").arg(item.name.name));
+        madeFolder = folder;
         QFile out(local);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return fail(

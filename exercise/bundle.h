@@ -6,6 +6,7 @@
 #include "exercise/folders.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -132,6 +133,7 @@ private:
 
     void* m_zip = nullptr; // zip_t
     QString m_path;
+    mutable QFile m_file; // the archive, for the stored entries the program copies itself
     QString m_topic;
     int m_entryCount = 0;
     QStringList m_pictures;

@@ -153,6 +153,7 @@ void TestPackageCommandLine::refusals_data()
     QTest::newRow("no such package") << u"no package"_s << u"Die Datei wurde nicht gefunden."_s;
     QTest::newRow("a bomb") << u"bomb"_s << u"Er ist größer, als das Archiv angibt."_s;
     QTest::newRow("a zip slip") << u"slip"_s << u"Der Name führt mit „..“ aus dem Ordner heraus."_s;
+    QTest::newRow("100 000 entries") << u"many"_s << u"Es hat 100001 Einträge, ein Übungspaket höchstens 152."_s;
 }
 
 // Exit code 2, one line on standard error, nothing on standard output and nothing written.
@@ -163,11 +164,20 @@ void TestPackageCommandLine::refusals()
     QTemporaryDir work;
     const QString data = work.filePath(u"daten"_s);
     QVERIFY(writeFile(data + u"/Dateien/T.ueb"_s, ",T,,\r\n1,Amsel,Fotos\\T\\weg.png,\r\n"));
-    QVERIFY(writeFile(work.filePath(u"bomb.uebz"_s), zipmaker::archive({{"Dateien/U.ueb", ",U,,\r\n"},
-                                                                        {"Fotos/U/a.png", QByteArray(16 << 20, '\0'),
-                                                                         true, true, 0100644, false, 100}})));
-    QVERIFY(writeFile(work.filePath(u"slip.uebz"_s),
-                      zipmaker::archive({{"Dateien/U.ueb", ",U,,\r\n"}, {"Fotos/U/../../../../tmp/x.png", "x"}})));
+    if (kind == u"bomb")
+        QVERIFY(writeFile(
+            work.filePath(u"bomb.uebz"_s),
+            zipmaker::archive({{"Dateien/U.ueb", ",U,,\r\n"},
+                               {"Fotos/U/a.png", QByteArray(16 << 20, '\0'), true, true, 0100644, false, 100}})));
+    if (kind == u"slip")
+        QVERIFY(writeFile(work.filePath(u"slip.uebz"_s),
+                          zipmaker::archive({{"Dateien/U.ueb", ",U,,\r\n"}, {"Fotos/U/../../../../tmp/x.png", "x"}})));
+    if (kind == u"many") {
+        QList<zipmaker::Entry> many{{"Dateien/U.ueb", ",U,,\r\n"}};
+        for (int i = 0; i < 100000; ++i)
+            many << zipmaker::Entry{"Fotos/U/" + QByteArray::number(i) + ".png", {}};
+        QVERIFY(writeFile(work.filePath(u"many.uebz"_s), zipmaker::archive(many)));
+    }
     const QStringList before = filesBelow(work.path());
     QStringList args;
     if (kind == u"missing picture")
@@ -187,7 +197,7 @@ void TestPackageCommandLine::refusals()
 }
 
 // Every entry goes through in pieces: unpacking 48 MiB of pictures holds few of them in memory.
-// The largest child so far counts, so the refusals above are bounded too.
+// The largest child so far counts, so the refusals above (the bomb, 100 000 entries) are bounded too.
 void TestPackageCommandLine::largePackageInBoundedMemory()
 {
 #if defined(__SANITIZE_ADDRESS__)
