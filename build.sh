@@ -21,8 +21,9 @@ BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontcon
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)
-# The installed menu entry, metainfo and file type are checked with the validators desktops use.
-TEST_PACKAGES=(clang-format xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils appstream)
+# The installed menu entry, metainfo and file type are checked with the validators desktops use;
+# the printed sheets' PDF files with poppler's pdfinfo and pdftotext.
+TEST_PACKAGES=(clang-format xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils appstream poppler-utils)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ASSET_PACKAGES=(espeak-ng sox)
 ICON_PACKAGES=(librsvg2-bin)

@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -36,9 +37,11 @@ std::future<void>& earlyWork()
 
 QIcon programIcon()
 {
+    // Read as PNG: a file name would have every image-format plugin loaded to ask about it.
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/namfindel-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(
+            QPixmap::fromImage(artwork::readPicture(QStringLiteral(":/icons/namfindel-%1.png").arg(size), "png")));
     return icon;
 }
 } // namespace

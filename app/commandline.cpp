@@ -2,6 +2,8 @@
 // since the parser's help and error texts are English.
 #include "commandline.h"
 
+#include "editor/sheetlayout.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -18,6 +20,10 @@ const QString versionName = QStringLiteral("version");
 const QString dataName = QStringLiteral("daten");
 const QString exportName = QStringLiteral("exportieren");
 const QString importName = QStringLiteral("importieren");
+const QString sheetName = QStringLiteral("blatt");
+const QString sheetUsage = QStringLiteral("namfindel --blatt karten|memory|arbeitsblatt UEBUNG.ueb ZIEL.pdf");
+const QString fromFolderName = QStringLiteral("aus-ordner");
+const QString topicName = QStringLiteral("thema");
 const QString replaceName = QStringLiteral("ersetzen");
 
 // The options as the help lists them. A later option is one more line here.
@@ -41,7 +47,23 @@ QList<QCommandLineOption> programOptions()
                                           "Bildschirm. Ein Thema, das es schon gibt, bleibt ohne --ersetzen "
                                           "unberührt."),
                            QStringLiteral("DATEI")),
-        QCommandLineOption(replaceName, QStringLiteral("Mit --importieren: ersetzt ein Thema, das es schon gibt.")),
+        QCommandLineOption(sheetName,
+                           QStringLiteral("Schreibt ein Blatt der Übung UEBUNG.ueb als PDF in ZIEL.pdf, ohne Fenster: "
+                                          "„karten“ (Bildkarten, 6 je Seite), „memory“ (Memorykarten zum "
+                                          "Ausschneiden) oder „arbeitsblatt“ („Wie heißt das?“ mit Lösungsseite). "
+                                          "Aufruf: ") +
+                               sheetUsage,
+                           QStringLiteral("ART")),
+        QCommandLineOption(fromFolderName,
+                           QStringLiteral("Macht ohne Fenster aus den Bildern im ORDNER die Übung "
+                                          "„Dateien/THEMA.ueb“ des Datenordners, ein Eintrag je Bild (höchstens 72), "
+                                          "mit dem Sound gleichen Namens. Braucht --thema."),
+                           QStringLiteral("ORDNER")),
+        QCommandLineOption(topicName, QStringLiteral("Das Thema der Übung von --aus-ordner."), QStringLiteral("THEMA")),
+        QCommandLineOption(replaceName,
+                           QStringLiteral("Mit --aus-ordner: eine Übung gleichen Namens und Bilder oder Sounds "
+                                          "gleichen Namens werden ersetzt, statt abzulehnen oder umzubenennen. Mit "
+                                          "--importieren: ein Thema, das es schon gibt, wird ersetzt.")),
     };
 }
 
@@ -138,6 +160,13 @@ Request parse(const QStringList& arguments)
         request.message = QStringLiteral("„--exportieren“ und „--importieren“ gehen nicht zusammen.\n") + helpHint;
         return request;
     }
+    if ((parser.isSet(exportName) || parser.isSet(importName)) &&
+        (parser.isSet(sheetName) || parser.isSet(fromFolderName) || parser.isSet(topicName))) {
+        request.action = Request::Action::Refused;
+        request.message =
+            QStringLiteral("Ein Übungspaket geht nicht zusammen mit „--blatt“ oder „--aus-ordner“.\n") + helpHint;
+        return request;
+    }
     if (parser.isSet(exportName)) {
         request.exerciseFile = parser.value(exportName);
         if (request.exerciseFile.isEmpty() || positional.size() != 1) {
@@ -162,13 +191,40 @@ Request parse(const QStringList& arguments)
         request.replace = parser.isSet(replaceName);
         return request;
     }
-    if (parser.isSet(replaceName)) {
-        request.action = Request::Action::Refused;
-        request.message = QStringLiteral("„--ersetzen“ gilt nur mit „--importieren“.\n") + helpHint;
-        return request;
-    }
     if (!positional.isEmpty())
         request.exerciseFile = positional.constFirst();
+    if (parser.isSet(sheetName)) {
+        request.sheet = parser.value(sheetName);
+        request.action = Request::Action::Refused;
+        if (!sheetlayout::sheetNamed(request.sheet)) {
+            request.message = QStringLiteral("Unbekanntes Blatt „%1“: möglich sind karten, memory und arbeitsblatt.")
+                                  .arg(request.sheet);
+        } else if (positional.size() != 2 || positional.at(0).isEmpty() || positional.at(1).isEmpty()) {
+            request.message = QStringLiteral("Bei „--blatt“ gehören die Übung und die PDF-Datei dazu: ") + sheetUsage;
+        } else {
+            request.action = Request::Action::Sheet;
+            request.sheetTarget = positional.at(1);
+            return request;
+        }
+        request.message += QLatin1Char('\n') + helpHint;
+    }
+    if (parser.isSet(fromFolderName) || parser.isSet(topicName) || parser.isSet(replaceName)) {
+        const auto refuse = [&request](const QString& text) {
+            request.action = Request::Action::Refused;
+            request.message = text + QLatin1Char('\n') + helpHint;
+            return request;
+        };
+        if (!parser.isSet(fromFolderName) && parser.isSet(topicName))
+            return refuse(QStringLiteral("„--thema“ und „--ersetzen“ gehören zu „--aus-ordner ORDNER“."));
+        if (!parser.isSet(fromFolderName))
+            return refuse(QStringLiteral("„--ersetzen“ gehört zu „--aus-ordner ORDNER“ oder „--importieren DATEI“."));
+        if (!positional.isEmpty())
+            return refuse(QStringLiteral("Mit „--aus-ordner“ wird keine Übungsdatei geöffnet."));
+        request.action = Request::Action::FromFolder;
+        request.fromFolder = parser.value(fromFolderName);
+        request.topic = parser.value(topicName);
+        request.replace = parser.isSet(replaceName);
+    }
     return request;
 }
 
@@ -198,6 +254,7 @@ QString helpText()
         "\nArgument:\n"
         "  DATEI  Die Übungsdatei (.ueb), die beim Start geladen wird, vom aktuellen Ordner aus gesehen;\n"
         "         ein Übungspaket (.uebz) wird erst gezeigt, dann ausgepackt und geladen.\n"
+        "         Mit --blatt: die Übung und danach die PDF-Datei, in die das Blatt geschrieben wird.\n"
         "\nWo die Daten liegen:\n"
         "  Die Übungen (Dateien), Bilder (Fotos), Sounds (Sound) und Ergebnisse (Scores) liegen im\n"
         "  Datenordner. Das ist\n"

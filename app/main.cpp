@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "app/bundlecommand.h"
 #include "app/commandline.h"
+#include "app/fromfolder.h"
+#include "app/sheetcommand.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
 #include "exercise/datafolder.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QSettings>
 #include <cstdio>
 #include <memory>
@@ -47,38 +50,55 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("namfindel: ") + request.message + QLatin1Char('\n'));
         return 2;
     case commandline::Request::Action::Run:
+    case commandline::Request::Action::Sheet:
+    case commandline::Request::Action::FromFolder:
     case commandline::Request::Action::Export:
     case commandline::Request::Action::Import:
         break;
     }
     // Where files live is decided here, once, and handed to the windows.
     QString error;
-    const QString programFile = datafolder::programFilePath(argv[0]);
-    if (request.action == commandline::Request::Action::Export ||
-        request.action == commandline::Request::Action::Import) {
+    const QString programFile = Folders::programFile(argv[0]);
+    const std::optional<Folders> chosen =
+        Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
+    if (chosen && (request.action == commandline::Request::Action::Export ||
+                   request.action == commandline::Request::Action::Import)) {
         // The package needs the data folder only to read or unpack into: no sample goes into it.
-        const std::optional<Folders> folders =
-            Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
-        if (!folders) {
-            print(stderr, QStringLiteral("namfindel: ") + error + QLatin1Char('\n'));
-            return 2;
-        }
         const bundlecommand::Outcome outcome =
             request.action == commandline::Request::Action::Export
-                ? bundlecommand::exportPackage(*folders, request.exerciseFile, request.packageFile)
-                : bundlecommand::importPackage(*folders, request.packageFile, request.replace);
+                ? bundlecommand::exportPackage(*chosen, request.exerciseFile, request.packageFile)
+                : bundlecommand::importPackage(*chosen, request.packageFile, request.replace);
         print(stdout, outcome.out);
         if (!outcome.err.isEmpty())
             print(stderr, QStringLiteral("namfindel: ") + outcome.err);
         return outcome.exitCode;
     }
-    const std::optional<Folders> chosen =
-        Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
-    if (!chosen || !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error)) {
+    if (chosen && request.action == commandline::Request::Action::FromFolder) {
+        // No display: the picture formats and the decoder need an application, not a window.
+        QCoreApplication app(argc, argv);
+        QImageReader::setAllocationLimit(192);
+        const fromfolder::Lines lines{
+            [](const QString& line) { print(stdout, line + QLatin1Char('\n')); },
+            [](const QString& line) { print(stderr, QStringLiteral("namfindel: ") + line + QLatin1Char('\n')); }};
+        return fromfolder::run(
+            *chosen, request.fromFolder, request.topic, request.replace, lines, [&chosen](QString* why) {
+                return datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), why);
+            });
+    }
+    // A sheet only reads: its data folder is not made or filled.
+    const bool sheet = request.action == commandline::Request::Action::Sheet;
+    if (!chosen || (!sheet && !datafolder::prepare(*chosen, datafolder::sampleFolder(chosen->program()), &error))) {
         print(stderr, QStringLiteral("namfindel: ") + error + QLatin1Char('\n'));
         return 2;
     }
     const Folders& folders = *chosen;
+    if (sheet) {
+        // Fonts and painting need an application, not a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QImageReader::setAllocationLimit(192); // as in the windows: a hostile picture stays small
+        return sheetcommand::run(request, folders, stdout, stderr);
+    }
     startupprobe::step("folders");
 
     application::startEarlyWork();
@@ -104,7 +124,8 @@ int main(int argc, char** argv)
     FormRegistry forms;
     const QStringList exerciseFile = request.exerciseFile.isEmpty() ? QStringList() : QStringList{request.exerciseFile};
     TForm1* form1 = application::createForms(services, forms, folders, exerciseFile);
-    startupprobe::noteFolders(folders.data(), form1->exercise().usableEntries().size());
+    if (startupprobe::enabled()) // the count looks at every picture file
+        startupprobe::noteFolders(folders.data(), form1->exercise().usableEntries().size());
     // Closing the main window ends the program, even with a practice window still open.
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

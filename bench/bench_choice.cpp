@@ -1,7 +1,8 @@
 // Multiple-choice benchmark: how long a new round takes, from the click on a picture to the
 // repaint that shows the next three pictures and the name, over 72 large pictures of four kinds,
 // with the cache emptied (cold) and after every picture was shown once; with the decode floor,
-// the paint floor, the event loop's lateness and the peak memory.
+// the paint floor, the event loop's lateness and the peak memory; and, with "Namen vorsprechen", how
+// long after the round is on the screen its name starts to be said.
 #include "app/application.h"
 #include "benchsupport.h"
 #include "editor/tform1.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -281,6 +283,28 @@ int main(int argc, char** argv)
                     median(paint));
         std::fflush(stdout);
     }
+    // The spoken name: from the end of a cold round's paint to the play call for its prompt.
+    for (int row = 1; row <= 4 * kPerKind; ++row)
+        b.form1->StringGrid1->setCell(3, row, QStringLiteral("Sound\\Bench\\name%1.wav").arg(row));
+    PracticeOptions speak = b.form1->practiceOptions();
+    speak.speakNames = true;
+    b.form1->takePracticeOptions(speak);
+    std::optional<Clock::time_point> said;
+    b.world.sound.onStart = [&said](const QString&) { said = Clock::now(); };
+    std::vector<double> prompt;
+    for (int i = 0; i < kColdRounds; ++i) {
+        const auto rows = b.pickRows(i % 4);
+        cache.clear();
+        said.reset();
+        b.round(rows);
+        const auto painted = Clock::now();
+        waitFor([&said] { return said.has_value(); });
+        prompt.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(*said - painted).count()));
+    }
+    std::printf("choice prompt: start median %.2f ms p99 %.2f ms\n", median(prompt),
+                benchsupport::quantile(prompt, 0.99));
+    std::fflush(stdout);
+
     probe.stop();
     std::printf("choice all: max event delay %.1f ms, peak %.1f MiB\n", b.lateness,
                 benchsupport::statusKiB("VmHWM:") / 1024.0);

@@ -27,9 +27,9 @@ constexpr Place kPlaces[] = {
     {"BitBtn2", "GroupBox1", QRect(270, 198, 140, 40)},
     {"Button2", "GroupBox1", QRect(16, 250, 180, 34)},
     {"Button14", "GroupBox1", QRect(212, 250, 220, 34)},
-    {"Button17", "GroupBox1", QRect(16, 296, 120, 34), true},  // "Neue Übung"
-    {"Button18", "GroupBox1", QRect(148, 296, 124, 34), true}, // "Ordner laden"
-    {"Button19", "GroupBox1", QRect(284, 296, 148, 34)},       // "Übung weitergeben"
+    {"Button17", "GroupBox1", QRect(16, 296, 120, 34)},  // "Neue Übung"
+    {"Button18", "GroupBox1", QRect(148, 296, 124, 34)}, // "Ordner laden"
+    {"Button19", "GroupBox1", QRect(284, 296, 148, 34)}, // "Übung weitergeben"
 
     // "Hier üben + spielen:": loading and the practice windows, then (last row) the learner's own.
     {"GroupBox2", "Form1", QRect(12, 370, 448, 184)},
@@ -37,7 +37,7 @@ constexpr Place kPlaces[] = {
     {"Button7", "GroupBox2", QRect(232, 42, 200, 38)},
     {"Button10", "GroupBox2", QRect(16, 88, 200, 38)},
     {"Button8", "GroupBox2", QRect(232, 88, 200, 38)},
-    {"Button20", "GroupBox2", QRect(16, 134, 200, 38), true},  // "Einstellungen"
+    {"Button20", "GroupBox2", QRect(16, 134, 200, 38)},        // "Einstellungen"
     {"Button21", "GroupBox2", QRect(232, 134, 200, 38), true}, // "Übersicht"
 
     // Top right, in one row above the picture and the table: the help text and the rights notice
@@ -59,7 +59,7 @@ constexpr Place kPlaces[] = {
     {"Panel1", "Form1", QRect(472, 92, 526, 580)},
     {"StringGrid1", "Panel1", QRect(2, 2, 522, 576)},
     {"Button13", "Form1", QRect(472, 682, 280, 34)},
-    {"Button22", "Form1", QRect(764, 682, 180, 34), true}, // "Blätter drucken", beside the name export
+    {"Button22", "Form1", QRect(764, 682, 180, 34)}, // "Blätter drucken", beside the name export
 
     {"Memo1", "Form1", QRect(18, 86, 976, 624)},
     {"Memo2", "Form1", QRect(14, 13, 386, 693)},

@@ -152,9 +152,9 @@ void TForm1::buildControls()
     BitBtn2->setLayoutDirection(Qt::RightToLeft); // picture right of the caption
     Button2 = makeButton(this, "Button2", QStringLiteral("Bild laden"));
     Button14 = makeButton(this, "Button14", QStringLiteral("Bild aus Clipboard"));
-    // Places kept for controls still to come (hidden below, until they have their action).
     Button17 = makeButton(this, "Button17", QStringLiteral("Neue Übung"));
     Button18 = makeButton(this, "Button18", QStringLiteral("Ordner laden"));
+    // A place kept for a control still to come (hidden below, until it has its action).
     Button19 = makeButton(this, "Button19", QStringLiteral("Übung weitergeben"));
 
     GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"), green, &Label2);
@@ -234,6 +234,7 @@ void TForm1::buildControls()
     Button13 = makeButton(this, "Button13", QStringLiteral("Namen zum Drucken exportieren"));
     Button13->hide();
     Button22 = makeButton(this, "Button22", QStringLiteral("Blätter drucken"));
+    Button22->hide(); // beside the name export, shown with the table
 
     Memo1 = newInformationMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -250,12 +251,17 @@ void TForm1::buildControls()
         if (place.kept)
             findChild<QWidget*>(QLatin1String(place.name))->hide();
     }
+    Button18->setToolTip(QStringLiteral("Alle Bilder eines Ordners auf einmal übernehmen, Sounds gleichen Namens dazu. "
+                                        "Bilddateien lassen sich auch auf die Tabelle ziehen."));
+    StringGrid1->viewport()->setAcceptDrops(true);
+    StringGrid1->viewport()->installEventFilter(this);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button20, &QPushButton::clicked, this, &TForm1::Button20Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
@@ -267,7 +273,10 @@ void TForm1::buildControls()
     connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
     connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
+    connect(Button18, &QPushButton::clicked, this, &TForm1::Button18Click);
     connect(Button13, &QPushButton::clicked, this, &TForm1::Button13Click);
+    connect(Button22, &QPushButton::clicked, this, &TForm1::Button22Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
     connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
@@ -290,9 +299,10 @@ void TForm1::setReadingTabOrder()
 {
     // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
     // speichern" but is made after the groups. A panel shown over the groups comes after its button.
-    const QList<QWidget*> order = {Edit3,   Button1, Edit1,    Button12, Button16, BitBtn3, Button4,     BitBtn1,
-                                   BitBtn2, Button2, Button14, Button19, Button3,  Button7, Button10,    Button8,
-                                   Button6, Memo1,   Button15, Memo2,    Button9,  Button5, StringGrid1, Button13};
+    const QList<QWidget*> order = {Edit3,    Button1, Edit1,    Button12, Button16,    BitBtn3,  Button4,
+                                   BitBtn1,  BitBtn2, Button2,  Button14, Button17,    Button18, Button19,
+                                   Button3,  Button7, Button10, Button8,  Button20,    Button6,  Memo1,
+                                   Button15, Memo2,   Button9,  Button5,  StringGrid1, Button13, Button22};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -670,6 +680,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, &TForm1::tellStartMessages);
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == StringGrid1->viewport() && tableDropEvent(event))
+        return true;
     if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (watched == Edit1)
             Edit1KeyUp();
@@ -713,12 +725,15 @@ void TForm1::Button5Click()
         Panel1->hide();
         Button5->setText(QStringLiteral("Tabelle einblenden"));
         Button13->hide();
+        Button22->hide();
     } else {
         Panel1->show();
         Panel1->raise();
         Button5->setText(QStringLiteral("Tabelle ausblenden"));
         Button13->show();
         Button13->raise();
+        Button22->show();
+        Button22->raise();
     }
 }
 
@@ -759,13 +774,8 @@ void TForm1::Button3Click()
         return;
     }
     if (!file.isEmpty()) {
-        // The load replaces the whole table: unsaved work is offered for saving first, and a save
-        // that does not happen, or a box closed without an answer, keeps the table as it is.
-        if (!changesSaved) {
-            const Answer answer = ask(QStringLiteral("Änderungen speichern?"));
-            if (answer == Answer::Cancelled || (answer == Answer::Yes && saveExercise() != SaveResult::Saved))
-                return;
-        }
+        if (!settledBeforeReplacing())
+            return;
         QString error;
         if (!m_exercise->load(file, Exercise::Shape::FourColumns, &error)) {
             reportError(error);

@@ -1,9 +1,14 @@
 // The main window: the exercise editor and the launcher of the practice windows.
 #pragma once
 
+#include "editor/folderimport.h"
+#include "editor/folderimportrun.h"
+#include "editor/folderpreview.h"
+#include "editor/sheetprint.h"
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
 #include "ui/form.h"
+#include "ui/practiceoptions.h"
 
 #include <QPointer>
 #include <QStandardPaths>
@@ -12,6 +17,7 @@
 #include <memory>
 
 class PictureBox;
+class PictureLoads;
 class StringGrid;
 class QAction;
 class QFrame;
@@ -22,8 +28,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWindow;
+class SettingsWindow;
 
-class TForm1 : public Form
+class TForm1 : public Form, public PracticeOptionsSource
 {
     Q_OBJECT
 public:
@@ -33,7 +40,7 @@ public:
            const QStringList& args, QWidget* parent = nullptr);
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
-    // Button17 to Button22 keep the places of controls still to come and stay hidden until then.
+    // Button19 and Button21 keep the places of controls still to come and stay hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -107,6 +114,7 @@ public slots:
     void Button7Click();
     void Button10Click();
     void Button8Click();
+    void Button20Click();
     void MenuItem2Click();
 
     // Entry editing and navigation.
@@ -137,6 +145,12 @@ public slots:
     void Button16Click();
     void BitBtn3Click();
 
+    // Whole exercises: "Neue Übung", "Ordner laden" (tform1_folder.cpp).
+    void Button17Click();
+    void Button18Click();
+    // Picture files dropped onto the table: the same preview as "Ordner laden".
+    void filesDropped(const QStringList& localFiles);
+
     // ---- Picture and sound import helpers (tform1_pictures.cpp, tform1_sound.cpp) ----
 private:
     // The topic check of the imports: false, after telling the user, when the topic is empty
@@ -153,6 +167,32 @@ private:
 public slots:
     // ---- end of picture and sound import helpers ----
 
+    // ---- Folder import (tform1_folder.cpp) ----
+public:
+    // The preview of the running folder import, while it is open.
+    FolderPreview* folderPreview() const { return m_preview; }
+
+private:
+    // Unsaved work is offered for saving before the table is replaced; false when it is kept.
+    bool settledBeforeReplacing();
+    // Picture files dragged onto the table; true when the event was one of those.
+    bool tableDropEvent(QEvent* event);
+    void openFolderPreview(const folderimport::Content& content);
+    void takeFromPreview();
+    void folderEntryDone(int index, const folderimport::Outcome& outcome);
+    void folderImportFinished(bool cancelled);
+    // The shown entry again, after rows changed under it.
+    void refreshShownEntry();
+    QPointer<FolderPreview> m_preview;
+    QPointer<FolderImportRun> m_run;
+    QList<folderimport::Job> m_runJobs;
+    int m_nextImportRow = 0;
+    int m_firstImportRow = 0;
+    int m_importedCount = 0;
+    QStringList m_importProblems;
+public slots:
+    // ---- end of folder import ----
+
     // Picture copying, printing, name export.
     void MenuItem1Click();
     void MenuItem4Click();
@@ -160,6 +200,7 @@ public slots:
     void MenuItem6Click();
     void MenuItem7Click();
     void Button13Click();
+    void Button22Click();
 
     // Information panels.
     void Button6Click();
@@ -171,8 +212,15 @@ public:
     // The exercise as the practice windows read it: the table and the topic field's text.
     const Exercise& exercise() const { return *m_exercise; }
 
-    // The settings read at start from Namfindel.ini beside the program (home page, score seed).
+    // The settings read at start from Namfindel.ini beside the program (home page, score seed),
+    // with the practice options as the settings window last set them.
     const AppSettings& appSettings() const { return m_settings; }
+    const PracticeOptions& practiceOptions() const override { return m_settings.practice; }
+    // The options in effect from now on, also written to the settings file; a failed write is
+    // told, and the options still hold until the program ends.
+    void takePracticeOptions(const PracticeOptions& options);
+    // The settings window while it is open.
+    SettingsWindow* settingsWindow() const;
 
 private:
     // Run by FormCreate: fills and styles the help text and the notice.
@@ -183,6 +231,7 @@ private:
     // `what` names the file that is then not written.
     bool topicStaysInside(const QString& topic, const QString& what);
     AppSettings m_settings;
+    QPointer<SettingsWindow> m_settingsWindow;
     // ---- end of printing, export, information panels ----
 
 signals:
@@ -255,6 +304,9 @@ private:
     QString m_startPackage;
     QString m_lastPackageFolder;
     void printPicture(double scale);
+    // The print preview of a sheet, once its pictures have been read.
+    void printSheet(sheetlayout::Sheet sheet, const sheetprint::Selection& selection);
+    PictureLoads* m_sheetLoads = nullptr; // made at the first sheet
 
     // Made before the controls: the table view shows its table.
     std::unique_ptr<Exercise> m_exercise;

@@ -19,8 +19,7 @@
 
 namespace {
 
-const QString kPhotoTopicMessage = QStringLiteral(
-    "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Fotoordners.");
+const QString& kPhotoTopicMessage = pictureimport::photoTopicMessage;
 const QString kNoClipboardPicture = QStringLiteral("In der Zwischenablage ist kein Bild.");
 
 // A JPEG has no transparency: transparent parts of a copied picture become white, not black.

@@ -1,19 +1,27 @@
-// The main window's picture copying, printing and name export.
+// The main window's picture copying, printing, name export and the printed sheets.
 #include "tform1.h"
 
 #include "editor/gridedit.h"
 #include "editor/printlayout.h"
+#include "editor/sheetprint.h"
 #include "exercise/gridtext.h"
 #include "exercise/picturecache.h"
+#include "exercise/pictureloads.h"
 #include "exercise/programfolder.h"
+#include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/stringgrid.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSet>
+
+#include <memory>
 
 void TForm1::MenuItem1Click()
 {
@@ -82,4 +90,67 @@ void TForm1::Button13Click()
     }
     m_services.desktop.openTextEditor(*this, file, reportHere());
     StringGrid2->setColCount(3);
+}
+
+void TForm1::Button22Click()
+{
+    using sheetlayout::Sheet;
+    const QList<Sheet> sheets = {Sheet::Cards, Sheet::Memory, Sheet::Worksheet};
+    QStringList captions;
+    for (const Sheet s : sheets)
+        captions << sheetlayout::caption(s);
+    const int chosen =
+        m_services.dialogs.choose(*this, QStringLiteral("Welches Blatt soll aus der Übung gedruckt werden?"), captions);
+    if (chosen < 0 || chosen >= sheets.size())
+        return;
+    const Sheet sheet = sheets.at(chosen);
+    // Every picture is read once before the preview, on worker threads: 72 photos take a moment.
+    const QList<sheetprint::Entry> candidates = sheetprint::candidates(*m_exercise);
+    QList<PictureLoads::Item> items;
+    for (const sheetprint::Entry& e : candidates)
+        if (!e.pictureFile.isEmpty())
+            items << PictureLoads::Item{e.entry, e.pictureFile};
+    if (!m_sheetLoads)
+        m_sheetLoads = new PictureLoads(m_services.pictures, this);
+    auto readable = std::make_shared<QSet<int>>();
+    Button22->setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_sheetLoads->start(
+        items, sheetprint::readSize(sheet),
+        [readable](int entry, const PictureCache::Result& result) {
+            if (!result.image.isNull())
+                readable->insert(entry);
+        },
+        [this, sheet, candidates, readable] {
+            QGuiApplication::restoreOverrideCursor();
+            Button22->setEnabled(true);
+            printSheet(sheet, sheetprint::split(candidates, *readable));
+        });
+}
+
+void TForm1::printSheet(sheetlayout::Sheet sheet, const sheetprint::Selection& selection)
+{
+    if (selection.printed.isEmpty()) {
+        m_services.dialogs.information(
+            *this, QStringLiteral("Kein Eintrag der Übung hat ein Bild: für ein Blatt braucht es Einträge mit Bild."));
+        return;
+    }
+    if (!selection.leftOut.isEmpty())
+        m_services.dialogs.information(*this, sheetprint::leftOutText(selection.leftOut));
+
+    QPrinter printer(QPrinter::HighResolution);
+    // A printer of the system brings its own paper, on which the sheet is laid out; otherwise A4.
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        printer.setPageOrientation(QPageLayout::Portrait);
+    else
+        sheetprint::setA4(printer);
+    printer.setDocName(m_exercise->topic().isEmpty() ? programName : m_exercise->topic());
+    QString error;
+    const bool printed = m_services.dialogs.printPreview(*this, printer, [&](QPrinter& p) {
+        QString failure;
+        if (!sheetprint::paint(p, sheet, selection, arialFont(16), m_services.pictures, &failure))
+            error = failure;
+    });
+    if (printed && !error.isEmpty())
+        reportError(error);
 }

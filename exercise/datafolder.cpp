@@ -19,21 +19,10 @@ QString shown(const QString& folder)
 }
 } // namespace
 
-QString programFilePath(const char* argv0)
-{
-#ifdef Q_OS_LINUX
-    // What Qt reports as the application's file, links resolved.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (!self.isEmpty())
-        return self;
-#endif
-    return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
-}
-
 FolderFacts factsFor(const QString& programFilePath, const QString& dataOption)
 {
     FolderFacts facts;
-    facts.programFolder = QFileInfo(programFilePath).absolutePath();
+    facts.programFolder = Folders::programFolderOf(programFilePath);
     const QString folder = facts.programFolder + QLatin1Char('/');
     facts.programFolderWritable = QFileInfo(facts.programFolder).isWritable();
     facts.installedLayout = QFileInfo(folder + Folders::installedShare).isDir();

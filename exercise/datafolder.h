@@ -6,9 +6,6 @@
 
 namespace datafolder {
 
-// The running program's file, read without a Qt application object.
-QString programFilePath(const char* argv0);
-
 // The facts for the program file, the --daten value as typed (relative to the current folder)
 // and this process's environment.
 FolderFacts factsFor(const QString& programFilePath, const QString& dataOption);

@@ -108,6 +108,14 @@ bool Exercise::load(const QString& localPath, Shape shape, QString* error)
     return true;
 }
 
+void Exercise::clear()
+{
+    Grid empty(columnCount, rowCount);
+    m_table.copyFrom(empty);
+    m_readTree.clear();
+    m_topic.clear();
+}
+
 bool Exercise::save(const QString& localPath, QString* error) const
 {
     return gridtext::writeFile(m_table, localPath, error);

@@ -70,6 +70,8 @@ public:
     // "Dateien" of a read-only copy reads its stored paths against that copy first.
     enum class Shape { AsInFile, FourColumns };
     bool load(const QString& localPath, Shape shape, QString* error);
+    // A new exercise: an empty table of 73 rows by 4 columns, no topic, read from nowhere.
+    void clear();
     // Writes the whole table, replacing the file atomically; false with a German reason.
     bool save(const QString& localPath, QString* error) const;
 

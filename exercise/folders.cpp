@@ -27,9 +27,25 @@ QString baseFolder(const QString& variable, const QString& home, const QString& 
 }
 } // namespace
 
+QString Folders::programFile(const char* argv0)
+{
+#ifdef Q_OS_LINUX
+    // What Qt reports as the application's file, links resolved.
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!self.isEmpty())
+        return self;
+#endif
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
+}
+
+QString Folders::programFolderOf(const QString& programFilePath)
+{
+    return QFileInfo(programFilePath).absolutePath();
+}
+
 Folders Folders::ofProgramFile(const QString& programFilePath)
 {
-    const QString folder = withTrailingSeparator(QFileInfo(programFilePath).absolutePath());
+    const QString folder = withTrailingSeparator(programFolderOf(programFilePath));
     return Folders(folder, folder);
 }
 

@@ -31,6 +31,10 @@ public:
         Given,    // the data folder named on the command line
     };
 
+    // The running program's file, read without a Qt application object.
+    static QString programFile(const char* argv0);
+    // The program folder of a program file: the one place that decides it.
+    static QString programFolderOf(const QString& programFilePath);
     // The folder of the program file, absolute, with a trailing separator; the data folder is the
     // same folder.
     static Folders ofProgramFile(const QString& programFilePath);

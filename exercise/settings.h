@@ -1,6 +1,7 @@
 // The program's few settings, kept in the optional file Namfindel.ini (in the program folder of a
 // portable copy, else the user's and the system's) and read once at start. A missing file or key,
-// or a value that cannot be used, means the default.
+// or a value that cannot be used, means the default. The practice options are also written back,
+// from the settings window.
 #pragma once
 
 #include <QString>
@@ -8,10 +9,24 @@
 #include <QUrl>
 #include <QtGlobal>
 
+// When the name board shows a hovered entry's name.
+enum class NameReveal { AfterTwoSeconds, AfterThreeSeconds, OnClick };
+
+// How the games help a child who cannot read yet. The defaults are the games as they always were.
+struct PracticeOptions
+{
+    bool speakNames = false; // the named entry's sound plays with each new name
+    bool feedback = false;   // a green or red frame and a sound after each choice
+    NameReveal nameReveal = NameReveal::AfterThreeSeconds;
+    bool waitForSound = false; // the board's next wait starts only once the entry's sound is over
+    bool operator==(const PracticeOptions&) const = default;
+};
+
 struct AppSettings
 {
     QString homePage;     // web address, file URL or local path opened by "Homepage"
     quint32 scrambleSeed; // seed of the score file scrambler
+    PracticeOptions practice = {};
 };
 
 namespace settings {
@@ -19,6 +34,10 @@ inline const QString fileName = QStringLiteral("Namfindel.ini");
 inline const QString homePageKey = QStringLiteral("Homepage");
 inline const QString scrambleSeedKey = QStringLiteral("ScoreSeed");
 inline constexpr quint32 defaultScrambleSeed = 8101964u;
+inline const QString speakNamesKey = QStringLiteral("NamenVorsprechen");
+inline const QString feedbackKey = QStringLiteral("Rueckmeldung");
+inline const QString nameRevealKey = QStringLiteral("NameZeigen");
+inline const QString waitForSoundKey = QStringLiteral("TonAbwarten");
 // The manual installed beside the program, so the button works without a network.
 inline const QString manualFileName = QStringLiteral("Anleitung.html");
 
@@ -28,6 +47,19 @@ AppSettings load(const QString& programFolder);
 // The settings from `files`, the first one winning per key; the defaults for the manual in
 // `shareFolder` (with its trailing separator).
 AppSettings load(const QStringList& files, const QString& shareFolder);
+
+// Writes the practice options into the settings file `path`, replacing it atomically; its folder
+// is made when missing. Every other line stays as it was, byte for byte; a key already there keeps
+// its place. False with a German reason when the file cannot be read or written; the file is then
+// unchanged.
+bool savePractice(const QString& path, const PracticeOptions& options, QString* error);
+
+// The text a value is stored as ("ja", "nein", "2", "3", "Klick") and back; an unknown text gives
+// `fallback`.
+QString storedText(bool on);
+QString storedText(NameReveal reveal);
+bool flagFromText(const QString& text, bool fallback);
+NameReveal revealFromText(const QString& text, NameReveal fallback);
 
 // The address to open for a home page setting: a URL with a scheme as it is, an absolute local
 // path as a file URL, "www." + host as an https address, any other relative path as a file below

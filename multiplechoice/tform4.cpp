@@ -9,6 +9,7 @@
 #include "ui/picturebox.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -115,6 +116,17 @@ void TForm4::buildControls()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->hide();
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+
+    BitBtn1 = new QPushButton(this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setIcon(artwork::pngIcon(QStringLiteral(":/images/lautsprecher.png")));
+    BitBtn1->setIconSize(QSize(36, 36));
+    BitBtn1->setGeometry(826, 216, 48, 48);
+    BitBtn1->setToolTip(QStringLiteral("Noch einmal hören (Taste R)"));
+    BitBtn1->setFocusPolicy(Qt::NoFocus); // the keys stay with the window: R repeats
+    BitBtn1->setCursor(Qt::PointingHandCursor);
+    BitBtn1->hide(); // only while names are spoken
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
 }
 
 void TForm4::resizeEvent(QResizeEvent* event)
@@ -128,6 +140,8 @@ void TForm4::resizeEvent(QResizeEvent* event)
 void TForm4::FormShow()
 {
     m_unreadable.clear(); // a picture mended meanwhile gets its chance again
+    forgetSoundFailures();
+    BitBtn1->setVisible(options().speakNames);
     Button1->click();
     tries = 0;
     hits = 0;
@@ -200,6 +214,8 @@ void TForm4::roundPicturesReady()
     Image4->setPicture(pictures[2].image);
     Textanzeiger->setCaption(m_exercise.name(m_round.namedRow()));
     m_pending = false;
+    BitBtn1->setVisible(options().speakNames);
+    speakName(m_round.namedRow());
 }
 
 // ---- Choice click ----
@@ -226,10 +242,29 @@ void TForm4::choiceClick(int item)
         return;
     ++tries;
     // Names, not rows: two entries of the same name are both right while it is shown.
-    if (Textanzeiger->caption() == m_exercise.name(m_round.choices[item]))
+    const bool right = Textanzeiger->caption() == m_exercise.name(m_round.choices[item]);
+    if (right)
         ++hits;
     showCounts();
-    Button1->click();
+    PictureBox* places[] = {Image2, Image3, Image4};
+    answerChoice(*places[item], right, [this] { Button1->click(); });
+}
+
+// ---- The spoken name again ----
+
+void TForm4::BitBtn1Click()
+{
+    if (m_round.choices.size() >= minimumChoices && !m_pending)
+        speakName(m_round.namedRow());
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_R && !event->isAutoRepeat() && options().speakNames) {
+        BitBtn1Click();
+        return;
+    }
+    PracticeWindow::keyPressEvent(event);
 }
 
 // ---- Score entry, back, end ----

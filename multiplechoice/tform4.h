@@ -37,6 +37,7 @@ public:
     ClickLabel* Label3;
     ClickLabel* Label4;
     QPushButton* Button1; // never shown: its click makes a new round
+    QPushButton* BitBtn1; // the speaker beside the name: says it again ("Namen vorsprechen")
 
     int tries = 0;
     int hits = 0;
@@ -59,10 +60,12 @@ public slots:
     void Label4MouseMove();
     void Label6MouseMove();
     void Image1MouseMove();
+    void BitBtn1Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

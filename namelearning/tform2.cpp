@@ -213,8 +213,29 @@ void TForm2::FormShow()
     takeTopLevelFromMainWindow();
     m_reportedPictures.clear();
     m_failedSounds.clear();
+    applyNameReveal();
     if (prefetchOnShow)
         prefetchPictures();
+}
+
+// Only a change in the settings sets the wait: showing the board again keeps the child's choice.
+void TForm2::applyNameReveal()
+{
+    const NameReveal wanted = options().nameReveal;
+    RadioGroup1->setVisible(wanted != NameReveal::OnClick);
+    if (wanted == m_appliedReveal)
+        return;
+    m_appliedReveal = wanted;
+    if (wanted == NameReveal::AfterTwoSeconds) {
+        RadioButton2->setChecked(true);
+        Timer1.setInterval(kShortWait);
+    } else if (wanted == NameReveal::AfterThreeSeconds) {
+        RadioButton3->setChecked(true);
+        Timer1.setInterval(kLongWait);
+    } else {
+        Timer1.stop();
+        m_waitStartedFor = 0;
+    }
 }
 
 void TForm2::Label6Click()
@@ -260,12 +281,26 @@ void TForm2::PanelMouseMove(int N)
         decodeForHover(N, path);
         startWait(N);
     }
-    stopSound();
+    if (!waitingForSound() && !clickedSoundGoesOn(N))
+        stopSound();
+}
+
+// "beim Klicken": the hand that clicked moves a little on; the name it asked for is still heard.
+bool TForm2::clickedSoundGoesOn(int N) const
+{
+    return options().nameReveal == NameReveal::OnClick && m_soundPlaying && m_soundEntry == N;
 }
 
 // Enabling is idempotent: a running wait goes on and counts from its first move.
 void TForm2::startWait(int entry)
 {
+    if (options().nameReveal == NameReveal::OnClick)
+        return;
+    if (waitingForSound()) {
+        // The wait starts when the sound is over, if the pointer is still on a panel then.
+        m_waitAfterSound = true;
+        return;
+    }
     if (Timer1.isActive())
         return;
     Timer1.start();
@@ -337,6 +372,11 @@ void TForm2::Timer1Timer()
         Timer1.setInterval(kShortWait);
     else if (RadioButton3->isChecked())
         Timer1.setInterval(kLongWait);
+    reveal();
+}
+
+void TForm2::reveal()
+{
     if (ClickPanel* p = panel(currentEntry))
         p->setColour(revealedColour);
     Textanzeiger->setText(shownName(m_exercise.name(currentEntry)));
@@ -354,11 +394,30 @@ void TForm2::playRevealSound(int entry)
     if (m_failedSounds.contains(local))
         return;
     QPointer<TForm2> self(this);
-    playSoundOfEntry(m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
-                     [self, local](const QString& reason) {
-                         if (self)
-                             self->reportSoundOnce(local, reason);
-                     });
+    const int token = ++m_soundToken;
+    m_soundEntry = entry;
+    m_soundPlaying = false;
+    m_waitAfterSound = false;
+    m_soundPlaying = playSoundOfEntry(
+        m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
+        [self, local](const QString& reason) {
+            if (self)
+                self->reportSoundOnce(local, reason);
+        },
+        [self, token] {
+            if (self)
+                self->revealSoundOver(token);
+        });
+}
+
+void TForm2::revealSoundOver(int token)
+{
+    // The end of an older reveal's sound says nothing about the one playing now.
+    if (token != m_soundToken)
+        return;
+    m_soundPlaying = false;
+    if (std::exchange(m_waitAfterSound, false) && isVisible() && m_exercise.hasPictureFile(currentEntry))
+        startWait(0);
 }
 
 void TForm2::reportSoundOnce(const QString& localPath, const QString& reason)
@@ -373,7 +432,15 @@ void TForm2::reportSoundOnce(const QString& localPath, const QString& reason)
 
 void TForm2::PanelClick(int N)
 {
-    panel(N)->setColour(normalColour);
+    if (options().nameReveal != NameReveal::OnClick) {
+        panel(N)->setColour(normalColour);
+        return;
+    }
+    // "beim Klicken": the click reveals the name the picture shows, once its sound may be cut.
+    if (!m_exercise.hasPictureFile(N) || waitingForSound())
+        return;
+    currentEntry = N;
+    reveal();
 }
 
 void TForm2::backwiealleMouseMove()
@@ -384,6 +451,7 @@ void TForm2::backwiealleMouseMove()
     Label2->setHot(false);
     Timer1.stop();
     m_waitStartedFor = 0;
+    m_waitAfterSound = false;
 }
 
 void TForm2::FormMouseMove()

@@ -5,6 +5,7 @@
 
 #include "exercise/picturecache.h"
 #include "exercise/pictureloads.h"
+#include "exercise/settings.h"
 #include "ui/practicewindow.h"
 
 #include <QColor>
@@ -62,6 +63,9 @@ public:
     // The picture viewer's area in device pixels: pictures are decoded to fit it.
     QSize pictureBox() const;
 
+    // True while the sound of the last reveal plays and the next wait waits for it ("Ton abwarten").
+    bool waitingForSound() const { return m_soundPlaying && options().waitForSound; }
+
     static inline const QColor normalColour{215, 228, 242}; // clGradientInactiveCaption
     static inline const QColor revealedColour{255, 255, 206};
     static inline const QColor viewerColour{150, 200, 250};
@@ -98,7 +102,11 @@ private:
     void takeDecodedPicture(int entry, const QString& localPath, const PictureCache::Result& result);
     void unreadablePicture(const QString& localPath, const QString& error);
     void prefetchPictures();
+    void reveal();
     void playRevealSound(int entry);
+    void revealSoundOver(int token);
+    void applyNameReveal();
+    bool clickedSoundGoesOn(int N) const;
     void reportSoundOnce(const QString& localPath, const QString& reason);
 
     std::array<ClickPanel*, 72> m_panels{};
@@ -111,4 +119,12 @@ private:
     QSet<QString> m_reportedPictures;
     QSet<QString> m_failedSounds;
     int m_showing = 0;
+    // The name reveal the settings last gave the board; the child's own choice of wait stays
+    // until the settings change it.
+    NameReveal m_appliedReveal = NameReveal::AfterThreeSeconds;
+    // The reveal's sound while it plays, and a hover that waits for its end to start the wait.
+    bool m_soundPlaying = false;
+    int m_soundToken = 0;
+    int m_soundEntry = 0;
+    bool m_waitAfterSound = false;
 };

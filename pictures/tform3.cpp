@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,6 +82,21 @@ void TForm3::buildControls()
     QPalette p = Textanzeiger->palette();
     p.setColor(QPalette::Window, lightBlue);
     Textanzeiger->setPalette(p);
+
+    // Inside the name panel at its right end: the picture grid and "Memory spielen" leave no room
+    // beside it. The name keeps clear of it.
+    BitBtn1 = new QPushButton(Textanzeiger);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setIcon(artwork::pngIcon(QStringLiteral(":/images/lautsprecher.png")));
+    BitBtn1->setIconSize(QSize(26, 26));
+    BitBtn1->setFlat(true);
+    BitBtn1->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    BitBtn1->setGeometry(Textanzeiger->width() - 6 - 30, 5, 30, 30);
+    BitBtn1->setToolTip(QStringLiteral("Noch einmal hören (Taste R)"));
+    BitBtn1->setFocusPolicy(Qt::NoFocus); // the keys stay with the window: R repeats
+    BitBtn1->setCursor(Qt::PointingHandCursor);
+    BitBtn1->hide(); // only while names are spoken
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
 
     Label9 = new QLabel(QStringLiteral("Klicke auf, click on"), this);
     Label9->setObjectName(QStringLiteral("Label9"));
@@ -191,6 +207,8 @@ void TForm3::FormShow()
 {
     dropMemoryGame();
     m_unreadableReported = false;
+    forgetSoundFailures();
+    showSpeaker(); // also on a page with nothing to name
     Button3->click();
     paintPageLabels();
     takeMainWindowStateAndSize();
@@ -199,6 +217,13 @@ void TForm3::FormShow()
     CheckBox2->hide();
     showAllPictures();
     takeTopLevelFromMainWindow();
+}
+
+void TForm3::showSpeaker()
+{
+    const bool on = options().speakNames && memoryMode == 0;
+    BitBtn1->setVisible(on);
+    Textanzeiger->setContentsMargins(0, 0, on ? Textanzeiger->width() - BitBtn1->x() + 2 : 0, 0);
 }
 
 void TForm3::showAllPictures()
@@ -269,6 +294,7 @@ void TForm3::loadPage(int page)
     m_pageImages = {};
     m_pageTargets.clear();
     m_unreadable.clear();
+    m_namedEntry = 0;
     m_pageLoading = true;
     m_loads->start(
         items, findgame::pictureSize,
@@ -348,6 +374,11 @@ void TForm3::Button7Click()
             m_named = name;
             Textanzeiger->setText(shownName(name));
         }
+        if (memoryMode == 0) {
+            m_namedEntry = entry;
+            showSpeaker();
+            speakName(entry);
+        }
     }
     if (targetIndex >= objectCount && objectCount >= 2 && memoryMode == 0) {
         Label1->setText(QStringLiteral("Versuche: ") + QString::number(objectCount));
@@ -374,9 +405,27 @@ void TForm3::ImageClick(int n)
         memoryTurn(n);
         return;
     }
-    if (m_named == m_exercise.name(findgame::entryOf(currentPage, n)))
+    const bool right = m_named == m_exercise.name(findgame::entryOf(currentPage, n));
+    if (right)
         setHits(targetIndex + 1 <= objectCount ? hits + 1 : hits);
-    Button7->click();
+    answerChoice(*image(n), right, [this] { Button7->click(); });
+}
+
+// ---- The spoken name again ----
+
+void TForm3::BitBtn1Click()
+{
+    if (memoryMode == 0 && !m_pageLoading && m_namedEntry > 0)
+        speakName(m_namedEntry);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_R && !event->isAutoRepeat() && options().speakNames) {
+        BitBtn1Click();
+        return;
+    }
+    PracticeWindow::keyPressEvent(event);
 }
 
 void TForm3::Label8Click()
@@ -429,6 +478,7 @@ void TForm3::Button1Click()
     Label4->hide();
     Label5->hide();
     Textanzeiger->hide();
+    m_namedEntry = 0;
     showAllPictures();
     for (PictureBox* picture : m_images)
         picture->setPicture(artwork::cardBack());

@@ -49,6 +49,7 @@ public:
     ClickLabel* Label6;
     ClickLabel* Label7;
     QPushButton* Button1;
+    QPushButton* BitBtn1; // the speaker in the name panel: says the name again ("Namen vorsprechen")
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
     QPushButton* Button3;
@@ -89,9 +90,11 @@ public slots:
     void HintergrundMouseMove();
     void Label6Click();
     void Label7Click();
+    void BitBtn1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -114,6 +117,7 @@ private:
     void setTries(int value);
     void setHits(int value);
     void showAllPictures();
+    void showSpeaker();
 
     std::array<PictureBox*, 24> m_images{};
     PictureLoads* m_loads;
@@ -121,6 +125,7 @@ private:
     std::array<QImage, 24> m_pageImages;
     QList<int> m_pageTargets;
     QString m_named;                 // the whole name the text panel shows, which may show it cut
+    int m_namedEntry = 0;            // the entry of the current target, for its spoken name
     QMap<int, QString> m_unreadable; // picture number -> why it cannot be shown
     bool m_pageLoading = false;
     bool m_unreadableReported = false; // once per showing

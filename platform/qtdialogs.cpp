@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,8 +18,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTreeView>
@@ -80,9 +83,12 @@ QString runFileDialog(QWidget& parent, const FileDialogOptions& o, QFileDialog::
             places << QUrl::fromLocalFile(folder);
         dialog.setSidebarUrls(places);
     }
-    if (mode == QFileDialog::AcceptOpen)
+    if (mode == QFileDialog::AcceptOpen && o.folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (mode == QFileDialog::AcceptOpen) {
         dialog.setFileMode(o.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    else
+    } else
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // replaced without a question
 
     // Room for long names, and size, type and date columns as wide as their contents.
@@ -195,6 +201,44 @@ QString QtDialogs::openPicture(QWidget& parent, const FileDialogOptions& options
 bool QtDialogs::print(QWidget& parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, ownerFor(parent));
+    return runModal(dialog) == QDialog::Accepted;
+}
+
+int QtDialogs::choose(QWidget& parent, const QString& text, const QStringList& choices)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setWindowTitle(m_boxTitle);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(&dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    layout->addWidget(label);
+    auto* group = new QButtonGroup(&dialog);
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        auto* choice = new QRadioButton(choices.at(i), &dialog);
+        choice->setObjectName(QStringLiteral("choice%1").arg(i));
+        group->addButton(choice, int(i));
+        layout->addWidget(choice);
+    }
+    if (!group->buttons().isEmpty())
+        group->buttons().constFirst()->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (runModal(dialog) != QDialog::Accepted)
+        return -1;
+    return group->checkedId();
+}
+
+bool QtDialogs::printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, ownerFor(parent));
+    dialog.setWindowTitle(m_boxTitle + QStringLiteral(" – Druckvorschau"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
+    // Big enough to see a whole page and read its names.
+    if (const QScreen* screen = ownerFor(parent)->screen())
+        dialog.resize(screen->availableSize() * 0.8);
     return runModal(dialog) == QDialog::Accepted;
 }
 

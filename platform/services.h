@@ -36,6 +36,7 @@ struct FileDialogOptions
     QString defaultSuffix;     // without the dot, added when the user typed none
     bool mustExist = true;     // open dialogs only
     QStringList alsoReachable; // local folders offered beside the initial one, one click away
+    bool folder = false;       // openFile only: a folder is chosen instead of a file
 };
 
 // What the preview of an exercise package shows before anything of it is unpacked.
@@ -67,9 +68,19 @@ public:
     virtual QString openPicture(QWidget& parent, const FileDialogOptions& options) = 0;
     // The print dialog; true when confirmed, with the printer set up by the user.
     virtual bool print(QWidget& parent, QPrinter& printer) = 0;
+    // One of `choices` under `text`, the first chosen at the start; its index, or -1 when cancelled.
+    virtual int choose(QWidget& parent, const QString& text, const QStringList& choices) = 0;
+    // The print preview of the pages `paint` draws on `printer` (again after every change of the
+    // page set-up); from it the print dialog prints them or writes a PDF. True when printed.
+    virtual bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
     // The preview of a package; true when the user takes it in.
     virtual bool previewPackage(QWidget& parent, const PackagePreview& preview) = 0;
 };
+
+// The end of a sound the program plays itself, whichever way it ends: played out, stopped,
+// replaced by another, or failed. Called once, later, from the event loop, and never after the
+// context object is gone.
+using SoundOver = std::function<void()>;
 
 // Sounds the program plays itself. Both calls return at once and play on; a new sound or stop()
 // ends the one playing. A sound that cannot be played is reported through `onFailure` with the
@@ -79,9 +90,14 @@ class Sound
 {
 public:
     virtual ~Sound() = default;
-    virtual void playWave(const QString& localPath, QObject& context, FailureReport onFailure) = 0;
+    virtual void playWave(const QString& localPath, QObject& context, FailureReport onFailure,
+                          SoundOver onOver = nullptr) = 0;
     // Any other sound that the program can play in-process (mp3, ogg, compressed waves).
-    virtual void playMedia(const QString& localPath, QObject& context, FailureReport onFailure) = 0;
+    virtual void playMedia(const QString& localPath, QObject& context, FailureReport onFailure,
+                           SoundOver onOver = nullptr) = 0;
+    // One of the program's own short sounds from its resources (":/sounds/..."), known to play:
+    // nothing is reported but its end.
+    virtual void playOwn(const QString& resource, QObject& context, SoundOver onOver = nullptr) = 0;
     virtual void stop() = 0;
 };
 

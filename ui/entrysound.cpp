@@ -41,8 +41,9 @@ struct Wording
     std::function<QString(const QString& said)> notOpened;
 };
 
-void play(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
-          const Wording& words, FailureReport onFailure)
+bool play(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
+          const Wording& words, FailureReport onFailure, SoundOver onOver = nullptr,
+          OtherSounds others = OtherSounds::Open)
 {
     const QString local = programfolder::localPath(programFolder, stored);
     const auto reword = [onFailure](std::function<QString(const QString&)> sentence) -> FailureReport {
@@ -52,20 +53,23 @@ void play(Services& services, QWidget& window, const QString& programFolder, con
     };
     switch (soundrule::actionFor(programFolder, stored)) {
     case soundrule::Action::PlayWave:
-        services.sound.playWave(local, window, reword(words.unplayable));
-        break;
+        services.sound.playWave(local, window, reword(words.unplayable), std::move(onOver));
+        return true;
     case soundrule::Action::PlayMedia:
-        services.sound.playMedia(local, window, reword(words.unplayable));
-        break;
+        services.sound.playMedia(local, window, reword(words.unplayable), std::move(onOver));
+        return true;
     case soundrule::Action::OpenDocument:
-        services.desktop.openDocument(window, local, reword(words.notOpened));
-        break;
+        if (others == OtherSounds::Open)
+            services.desktop.openDocument(window, local, reword(words.notOpened));
+        return false;
     case soundrule::Action::Nothing:
-        // An entry without a sound has nothing to play; any other sound is told about.
-        if (!stored.isEmpty() && onFailure)
+        // An entry without a sound has nothing to play; any other sound is told about, unless the
+        // caller leaves such sounds alone anyway.
+        if (!stored.isEmpty() && onFailure && others == OtherSounds::Open)
             onFailure(words.notPlayed(notPlayedBecause(stored, local)));
-        break;
+        return false;
     }
+    return false;
 }
 
 } // namespace
@@ -94,8 +98,9 @@ void playStoredSound(Services& services, QWidget& window, const QString& program
     play(services, window, programFolder, stored, words, std::move(onFailure));
 }
 
-void playSoundOfEntry(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
-                      const QString& entryName, int entry, FailureReport onFailure)
+bool playSoundOfEntry(Services& services, QWidget& window, const QString& programFolder, const QString& stored,
+                      const QString& entryName, int entry, FailureReport onFailure, SoundOver onOver,
+                      OtherSounds others)
 {
     const QString subject = entryName.trimmed().isEmpty() ? QStringLiteral("Der Ton zu Eintrag %1").arg(entry)
                                                           : QStringLiteral("Der Ton zu „%1“").arg(entryName);
@@ -119,5 +124,5 @@ void playSoundOfEntry(Services& services, QWidget& window, const QString& progra
     words.notOpened = [sentence](const QString&) {
         return sentence(QStringLiteral("Kein Programm auf diesem Rechner konnte die Datei öffnen."));
     };
-    play(services, window, programFolder, stored, words, std::move(onFailure));
+    return play(services, window, programFolder, stored, words, std::move(onFailure), std::move(onOver), others);
 }

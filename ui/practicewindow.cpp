@@ -5,10 +5,13 @@
 #include "ui/entrysound.h"
 #include "ui/keptwindow.h"
 #include "ui/picturebox.h"
+#include "ui/practiceoptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFrame>
+#include <QPointer>
 
 PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
                                QWidget* parent)
@@ -99,6 +102,76 @@ void PracticeWindow::playEntrySound(int entry)
 void PracticeWindow::stopSound()
 {
     m_services.sound.stop();
+}
+
+const PracticeOptions& PracticeWindow::options() const
+{
+    static const PracticeOptions defaults;
+    const auto* source = dynamic_cast<const PracticeOptionsSource*>(mainWindow());
+    return source ? source->practiceOptions() : defaults;
+}
+
+void PracticeWindow::speakName(int entry)
+{
+    if (!options().speakNames)
+        return;
+    // The name of a round gone by must not run on into the next one.
+    stopSound();
+    const QString stored = m_exercise.soundPath(entry);
+    const QString local = m_exercise.soundFile(entry);
+    if (stored.isEmpty() || m_failedPrompts.contains(local))
+        return;
+    QPointer<PracticeWindow> self(this);
+    playSoundOfEntry(
+        m_services, *this, m_exercise.rootFor(stored), stored, m_exercise.name(entry), entry,
+        [self, local](const QString& reason) {
+            if (!self || self->m_failedPrompts.contains(local))
+                return;
+            self->m_failedPrompts.insert(local);
+            self->m_services.dialogs.information(*self, reason);
+        },
+        nullptr, OtherSounds::Skip);
+}
+
+void PracticeWindow::forgetSoundFailures()
+{
+    m_failedPrompts.clear();
+}
+
+QFrame* PracticeWindow::feedbackFrame() const
+{
+    return m_feedbackFrame && m_feedbackFrame->isVisible() ? m_feedbackFrame : nullptr;
+}
+
+void PracticeWindow::answerChoice(QWidget& chosen, bool right, std::function<void()> then)
+{
+    if (!options().feedback) {
+        then();
+        return;
+    }
+    constexpr int line = 6;
+    if (!m_feedbackFrame) {
+        m_feedbackFrame = new QFrame(this);
+        m_feedbackFrame->setObjectName(QStringLiteral("Rueckmeldung"));
+        m_feedbackFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    // Around what the child sees of the picture, or its whole place when it shows none.
+    const auto* box = qobject_cast<const PictureBox*>(&chosen);
+    const QRect shown = box && box->hasPicture() ? box->pictureRect() : chosen.rect();
+    const QRect around(chosen.mapTo(this, shown.topLeft()), shown.size());
+    m_feedbackFrame->setGeometry(around.adjusted(-line, -line, line, line));
+    m_feedbackFrame->setStyleSheet(QStringLiteral("#Rueckmeldung { border: %1px solid %2; background: transparent; }")
+                                       .arg(line)
+                                       .arg((right ? rightColour : wrongColour).name()));
+    m_feedbackFrame->show();
+    m_feedbackFrame->raise();
+    m_services.sound.playOwn(right ? rightSound : wrongSound, *this);
+    pauseThen(feedbackMs, [this, then = std::move(then)] {
+        m_feedbackFrame->hide();
+        // Closed meanwhile: the next showing starts afresh, and a hidden window says no name.
+        if (isVisible())
+            then();
+    });
 }
 
 void PracticeWindow::pauseThen(int ms, std::function<void()> then)

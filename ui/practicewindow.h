@@ -3,12 +3,17 @@
 #pragma once
 
 #include "exercise/exercise.h"
+#include "exercise/settings.h"
 #include "ui/form.h"
 #include "ui/results.h"
+
+#include <QColor>
+#include <QSet>
 
 #include <functional>
 
 class PictureBox;
+class QFrame;
 
 class PracticeWindow : public Form
 {
@@ -23,6 +28,15 @@ public:
     // True while a pause runs: the window ignores input until the rest of its step has run.
     bool paused() const { return m_pauses > 0; }
 
+    // How long the answer to a choice stays, input ignored meanwhile.
+    static constexpr int feedbackMs = 600;
+    static inline const QColor rightColour{0, 170, 60};
+    static inline const QColor wrongColour{220, 30, 30};
+    static inline const QString rightSound = QStringLiteral(":/sounds/richtig.wav");
+    static inline const QString wrongSound = QStringLiteral(":/sounds/falsch.wav");
+    // The frame of the answer to a choice while it is shown, else null.
+    QFrame* feedbackFrame() const;
+
 protected:
     // Closes the main window, which ends the program through its own closing question; this
     // window steps back from its level meanwhile, and keeps it when the close is refused.
@@ -34,6 +48,18 @@ protected:
     // Plays entry N's sound by the sound rule; a failure is shown as a box of this window.
     void playEntrySound(int entry);
     void stopSound();
+
+    // The options of the settings window, as the main window holds them now.
+    const PracticeOptions& options() const;
+    // The named entry's sound as a spoken name, when the settings ask for it: it stops a sound
+    // still playing, and only sounds the program plays itself are used. A sound that cannot be
+    // played is told once per showing (forgetSoundFailures).
+    void speakName(int entry);
+    void forgetSoundFailures();
+    // The answer to a choice on `chosen`, when the settings ask for it: a green frame and a bright
+    // sound when right, a red frame and a low sound when wrong, for feedbackMs with input ignored;
+    // then `then`. Without the option `then` runs at once.
+    void answerChoice(QWidget& chosen, bool right, std::function<void()> then);
 
     // Runs `then` after `ms` milliseconds without blocking; input is ignored meanwhile.
     void pauseThen(int ms, std::function<void()> then);
@@ -54,4 +80,6 @@ protected:
 private:
     PictureBox* m_background = nullptr;
     int m_pauses = 0;
+    QFrame* m_feedbackFrame = nullptr;
+    QSet<QString> m_failedPrompts;
 };

@@ -15,6 +15,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPluginLoader>
+#include <QSoundEffect>
 
 #include <utility>
 
@@ -84,7 +85,22 @@ bool QtSound::mediaPlayerAvailable()
 }
 
 QtSound::QtSound() = default;
-QtSound::~QtSound() = default;
+QtSound::~QtSound()
+{
+    // An effect that stops as it goes reports to no one.
+    m_ownPlaying = nullptr;
+    m_onOver = nullptr;
+    m_effects.clear();
+}
+
+void QtSound::over()
+{
+    SoundOver report = std::exchange(m_onOver, nullptr);
+    QObject* context = m_overContext.data();
+    m_overContext.clear();
+    if (report && context)
+        QMetaObject::invokeMethod(context, std::move(report), Qt::QueuedConnection);
+}
 
 void QtSound::fail(const QString& reason)
 {
@@ -92,6 +108,7 @@ void QtSound::fail(const QString& reason)
     QObject* context = m_context.data();
     m_wanted.clear();
     m_context.clear();
+    over();
     // Later, from the event loop: the player may be inside its own call, and the report opens
     // a box. Qt drops the call when the context is gone by then.
     if (report && context)
@@ -110,20 +127,22 @@ void QtSound::failForTheMachine(const QString& reason)
     fail(reason);
 }
 
-void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure)
+void QtSound::playWave(const QString& localPath, QObject& context, FailureReport onFailure, SoundOver onOver)
 {
     // Waves go through the media player as well. Qt 6.4's sound effect waits for its loading
     // thread when a sound is replaced while it still loads, and that thread can wait for ever on a
     // file it cannot decode: a second press on the play button would freeze the program.
-    playMedia(localPath, context, std::move(onFailure));
+    playMedia(localPath, context, std::move(onFailure), std::move(onOver));
 }
 
-void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure)
+void QtSound::playMedia(const QString& localPath, QObject& context, FailureReport onFailure, SoundOver onOver)
 {
     stop();
     m_wanted = QUrl::fromLocalFile(localPath);
     m_context = &context;
     m_onFailure = std::move(onFailure);
+    m_onOver = std::move(onOver);
+    m_overContext = &context;
     // A pipe or device under the name would block the reader; a missing file has nothing to play.
     if (!programfolder::isRegularFile(localPath)) {
         fail(notPlayableFile(localPath));
@@ -156,6 +175,41 @@ void QtSound::playMedia(const QString& localPath, QObject& context, FailureRepor
     m_player->play();
 }
 
+void QtSound::playOwn(const QString& resource, QObject& context, SoundOver onOver)
+{
+    stop();
+    m_onOver = std::move(onOver);
+    m_overContext = &context;
+    // Without a sound output there is nothing to hear, and nothing to tell a child about.
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        over();
+        return;
+    }
+    // One effect per sound, its source never changed: Qt 6.4's sound effect can wait for ever for
+    // its loading thread when the source is replaced while it loads.
+    std::unique_ptr<QSoundEffect>& slot = m_effects[resource];
+    if (!slot) {
+        slot = std::make_unique<QSoundEffect>();
+        QSoundEffect* effect = slot.get();
+        const auto ended = [this, effect] {
+            if (m_ownPlaying == effect && (!effect->isPlaying() || effect->status() == QSoundEffect::Error)) {
+                m_ownPlaying = nullptr;
+                over();
+            }
+        };
+        QObject::connect(effect, &QSoundEffect::playingChanged, effect, ended);
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, ended);
+        effect->setSource(QUrl(QStringLiteral("qrc") + resource));
+    }
+    m_ownPlaying = slot.get();
+    if (m_ownPlaying->status() == QSoundEffect::Error) {
+        m_ownPlaying = nullptr;
+        over();
+        return;
+    }
+    m_ownPlaying->play();
+}
+
 void QtSound::makePlayer()
 {
     m_output = std::make_unique<QAudioOutput>();
@@ -171,6 +225,8 @@ void QtSound::makePlayer()
                      [this, failsWanted](QMediaPlayer::MediaStatus status) {
                          if (status == QMediaPlayer::InvalidMedia && failsWanted())
                              fail(damaged());
+                         else if (status == QMediaPlayer::EndOfMedia && failsWanted())
+                             over();
                      });
 }
 
@@ -180,6 +236,9 @@ void QtSound::stop()
     m_wanted.clear();
     m_onFailure = nullptr;
     m_context.clear();
+    over();
     if (m_player)
         m_player->stop();
+    if (QSoundEffect* effect = std::exchange(m_ownPlaying, nullptr))
+        effect->stop();
 }

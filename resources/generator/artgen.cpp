@@ -1,4 +1,5 @@
-// Draws the program's artwork and the sample exercise "Flaggen" (pictures and exercise file).
+// Draws the program's artwork, makes its two answer sounds and the sample exercise "Flaggen"
+// (pictures and exercise file).
 // Every random draw comes from fixed seeds, so a rerun writes the same files.  artgen <resources-dir>
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
@@ -1114,6 +1115,39 @@ QImage playButton()
     return img;
 }
 
+// The speaker beside the spoken name: a loudspeaker with two sound waves, on transparent ground.
+QImage speakerButton()
+{
+    QImage img(72, 72, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient orange(QPointF(28, 26), 40);
+    orange.setColorAt(0, QColor(255, 196, 90));
+    orange.setColorAt(0.6, QColor(250, 140, 20));
+    orange.setColorAt(1, QColor(215, 95, 0));
+    p.setPen(QPen(QColor(150, 65, 0), 2.0));
+    p.setBrush(orange);
+    p.drawEllipse(QPointF(36, 36), 33, 33);
+    QPainterPath speaker;
+    speaker.moveTo(16, 29);
+    speaker.lineTo(25, 29);
+    speaker.lineTo(36, 18);
+    speaker.lineTo(36, 54);
+    speaker.lineTo(25, 43);
+    speaker.lineTo(16, 43);
+    speaker.closeSubpath();
+    p.setPen(QPen(QColor(120, 50, 0, 140), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(speaker);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 4.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(30, 26, 18, 20), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(28, 17, 30, 38), -50 * 16, 100 * 16);
+    p.end();
+    return img;
+}
+
 QImage background()
 {
     constexpr int W = 1148, H = 805, band = 40;
@@ -1489,6 +1523,90 @@ bool readFlagList(const QString& path, std::vector<Entry>& out)
     return true;
 }
 
+// ---- The answer sounds: 22050 Hz, mono, 16 bit ----
+
+constexpr int kSampleRate = 22050;
+
+QByteArray waveFile(const std::vector<double>& samples)
+{
+    QByteArray pcm;
+    pcm.reserve(int(samples.size() * 2));
+    for (double v : samples) {
+        const int s = int(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+        pcm.append(char(s & 0xFF));
+        pcm.append(char((s >> 8) & 0xFF));
+    }
+    const auto le32 = [](QByteArray& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto le16 = [](QByteArray& b, uint16_t v) {
+        b.append(char(v & 0xFF));
+        b.append(char(v >> 8));
+    };
+    QByteArray out("RIFF");
+    le32(out, uint32_t(36 + pcm.size()));
+    out += "WAVEfmt ";
+    le32(out, 16);
+    le16(out, 1); // PCM
+    le16(out, 1); // mono
+    le32(out, kSampleRate);
+    le32(out, kSampleRate * 2);
+    le16(out, 2);
+    le16(out, 16);
+    out += "data";
+    le32(out, uint32_t(pcm.size()));
+    return out + pcm;
+}
+
+// A tone with a soft start and a decay, its pitch gliding from `from` to `to` Hz.
+void addTone(std::vector<double>& out, double start, double length, double from, double to, double level,
+             double overtone)
+{
+    const int first = int(start * kSampleRate);
+    const int count = int(length * kSampleRate);
+    if (int(out.size()) < first + count)
+        out.resize(first + count, 0.0);
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kSampleRate;
+        const double f = from + (to - from) * (t / length);
+        phase += 2 * kPi * f / kSampleRate;
+        const double attack = std::min(1.0, t / 0.008);
+        const double release = std::min(1.0, (length - t) / 0.03);
+        const double decay = std::exp(-3.0 * t / length);
+        out[first + i] += level * attack * release * decay * (std::sin(phase) + overtone * std::sin(2 * phase));
+    }
+}
+
+// Right: two quick bright notes going up. Wrong: one soft low note sinking a little. Both end well
+// before the answer's frame goes, so the next spoken name is not cut.
+QByteArray rightSound()
+{
+    std::vector<double> s;
+    addTone(s, 0.00, 0.11, 1046.5, 1046.5, 0.45, 0.25);
+    addTone(s, 0.09, 0.20, 1568.0, 1568.0, 0.45, 0.25);
+    return waveFile(s);
+}
+
+QByteArray wrongSound()
+{
+    std::vector<double> s;
+    addTone(s, 0.00, 0.32, 220.0, 165.0, 0.5, 0.35);
+    return waveFile(s);
+}
+
+bool saveBytes(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(QDir::cleanPath(path)));
+    return true;
+}
+
 bool makeSample(const QString& resources)
 {
     std::vector<Entry> entries;
@@ -1559,8 +1677,13 @@ int main(int argc, char** argv)
         ok &= saveImage(arrow(false), images + "/pfeil_links.png", "PNG");
         ok &= saveImage(arrow(true), images + "/pfeil_rechts.png", "PNG");
         ok &= saveImage(playButton(), images + "/play.png", "PNG");
+        ok &= saveImage(speakerButton(), images + "/lautsprecher.png", "PNG");
         ok &= saveImage(background(), images + "/hintergrund.jpg", "JPG", 90);
         ok &= saveImage(cardBack(), images + "/kartenrueckseite.bmp", "BMP");
+        const QString sounds = resources + "/sounds";
+        QDir().mkpath(sounds);
+        ok &= saveBytes(rightSound(), sounds + "/richtig.wav");
+        ok &= saveBytes(wrongSound(), sounds + "/falsch.wav");
         QSaveFile gif(images + "/blumenbeet.gif");
         if (gif.open(QIODevice::WriteOnly) && gif.write(GifWriter::encode(flowerBed())) >= 0 && gif.commit()) {
             std::printf("%s\n", qPrintable(QDir::cleanPath(images + "/blumenbeet.gif")));

@@ -17,6 +17,8 @@ private slots:
     void packageRequests();
     void refusals_data();
     void refusals();
+    void sheets_data();
+    void sheets();
     void helpIsGerman();
     void version();
 };
@@ -116,7 +118,63 @@ void TestCommandLine::refusals_data()
     QTest::newRow("both at once") << QStringList{u"--importieren"_s, u"a.uebz"_s, u"--exportieren"_s, u"b.ueb"_s}
                                   << u"„--exportieren“ und „--importieren“ gehen nicht zusammen."_s;
     QTest::newRow("replace alone") << QStringList{u"--ersetzen"_s, u"a.ueb"_s}
-                                   << u"„--ersetzen“ gilt nur mit „--importieren“."_s;
+                                   << u"„--ersetzen“ gehört zu „--aus-ordner ORDNER“ oder „--importieren DATEI“."_s;
+    QTest::newRow("a package and a sheet")
+        << QStringList{u"--importieren"_s, u"a.uebz"_s, u"--blatt"_s, u"karten"_s}
+        << u"Ein Übungspaket geht nicht zusammen mit „--blatt“ oder „--aus-ordner“."_s;
+    QTest::newRow("topic without a folder")
+        << QStringList{u"--thema"_s, u"Vögel"_s} << u"„--thema“ und „--ersetzen“ gehören zu „--aus-ordner ORDNER“."_s;
+    QTest::newRow("folder import and an exercise file")
+        << QStringList{u"--aus-ordner"_s, u"Bilder"_s, u"--thema"_s, u"V"_s, u"x.ueb"_s}
+        << u"Mit „--aus-ordner“ wird keine Übungsdatei geöffnet."_s;
+    const QString sheetArgs = u"Bei „--blatt“ gehören die Übung und die PDF-Datei dazu: "
+                              u"namfindel --blatt karten|memory|arbeitsblatt UEBUNG.ueb ZIEL.pdf"_s;
+    QTest::newRow("sheet of no kind") << QStringList{u"--blatt"_s} << u"Bei der Option „--blatt“ fehlt der Wert."_s;
+    QTest::newRow("unknown sheet") << QStringList{u"--blatt"_s, u"poster"_s, u"a.ueb"_s, u"a.pdf"_s}
+                                   << u"Unbekanntes Blatt „poster“: möglich sind karten, memory und arbeitsblatt."_s;
+    QTest::newRow("sheet names as written")
+        << QStringList{u"--blatt=Karten"_s, u"a.ueb"_s, u"a.pdf"_s}
+        << u"Unbekanntes Blatt „Karten“: möglich sind karten, memory und arbeitsblatt."_s;
+    QTest::newRow("sheet without a target") << QStringList{u"--blatt"_s, u"memory"_s, u"a.ueb"_s} << sheetArgs;
+    QTest::newRow("sheet without anything") << QStringList{u"--blatt"_s, u"memory"_s} << sheetArgs;
+    QTest::newRow("sheet with a third file")
+        << QStringList{u"--blatt"_s, u"karten"_s, u"a.ueb"_s, u"a.pdf"_s, u"b.pdf"_s} << sheetArgs;
+    QTest::newRow("sheet into an empty name")
+        << QStringList{u"--blatt"_s, u"karten"_s, u"a.ueb"_s, QString()} << sheetArgs;
+}
+
+void TestCommandLine::sheets_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("exerciseFile");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("dataFolder");
+    QTest::newRow("cards") << QStringList{u"--blatt"_s, u"karten"_s, u"Vögel.ueb"_s, u"Vögel.pdf"_s} << u"karten"_s
+                           << u"Vögel.ueb"_s << u"Vögel.pdf"_s << QString();
+    QTest::newRow("memory with =") << QStringList{u"--blatt=memory"_s, u"a.ueb"_s, u"/tmp/b.pdf"_s} << u"memory"_s
+                                   << u"a.ueb"_s << u"/tmp/b.pdf"_s << QString();
+    QTest::newRow("worksheet, data folder last")
+        << QStringList{u"--blatt"_s, u"arbeitsblatt"_s, u"a.ueb"_s, u"a.pdf"_s, u"--daten"_s, u"/srv/Klasse"_s}
+        << u"arbeitsblatt"_s << u"a.ueb"_s << u"a.pdf"_s << u"/srv/Klasse"_s;
+    QTest::newRow("files first") << QStringList{u"a.ueb"_s, u"a.pdf"_s, u"--blatt"_s, u"karten"_s} << u"karten"_s
+                                 << u"a.ueb"_s << u"a.pdf"_s << QString();
+}
+
+void TestCommandLine::sheets()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, sheet);
+    QFETCH(QString, exerciseFile);
+    QFETCH(QString, target);
+    QFETCH(QString, dataFolder);
+    const Request r = commandline::parse(QStringList{u"namfindel"_s} + args);
+    QCOMPARE(int(r.action), int(Request::Action::Sheet));
+    QCOMPARE(r.sheet, sheet);
+    QCOMPARE(r.exerciseFile, exerciseFile);
+    QCOMPARE(r.sheetTarget, target);
+    QCOMPARE(r.dataFolder, dataFolder);
+    QVERIFY(r.message.isEmpty());
 }
 
 void TestCommandLine::refusals()

@@ -300,11 +300,7 @@ void TestProgramWindows::keptPlacesAreHiddenAndClearOfEveryControl()
 {
     ProgramWindows p;
     TForm1& form = *p.form1();
-    const QMap<QString, std::pair<QString, QString>> expected = {{u"Button17"_s, {u"GroupBox1"_s, u"Neue Übung"_s}},
-                                                                 {u"Button18"_s, {u"GroupBox1"_s, u"Ordner laden"_s}},
-                                                                 {u"Button20"_s, {u"GroupBox2"_s, u"Einstellungen"_s}},
-                                                                 {u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}},
-                                                                 {u"Button22"_s, {u"Form1"_s, u"Blätter drucken"_s}}};
+    const QMap<QString, std::pair<QString, QString>> expected = {{u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}}};
     const QList<QWidget*> kept = keptControls(form);
     QCOMPARE(kept.size(), expected.size());
     for (QWidget* w : kept) {

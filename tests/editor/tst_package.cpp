@@ -118,7 +118,7 @@ void TestPackage::handOnTheSample()
     // Opened on another computer, it is the same exercise.
     EditorFixture other{QString()};
     other.world.dialogs.files << package;
-    other.world.dialogs.previewAnswers << true;
+    other.world.dialogs.packageAnswers << true;
     QTest::mouseClick(other.form.Button3, Qt::LeftButton);
     QCOMPARE(other.form.Edit3->text(), u"Flaggen"_s);
     QCOMPARE(other.form.Edit1->text(), f.exercise().name(1));
@@ -164,11 +164,11 @@ void TestPackage::openByLoad()
     TForm1& f = ed.form;
     const QString package = writePackage(ed.elsewhere.path(), treesPackage());
     ed.world.dialogs.files << package;
-    ed.world.dialogs.previewAnswers << true;
+    ed.world.dialogs.packageAnswers << true;
     QTest::mouseClick(f.Button3, Qt::LeftButton);
     QCOMPARE(ed.world.dialogs.fileDialogs.constLast().filters, QStringList{u"öffne (*.ueb *.uebz)"_s});
-    QCOMPARE(ed.world.dialogs.previews.size(), 1);
-    const PackagePreview& p = ed.world.dialogs.previews.constFirst();
+    QCOMPARE(ed.world.dialogs.packagePreviews.size(), 1);
+    const PackagePreview& p = ed.world.dialogs.packagePreviews.constFirst();
     QCOMPARE(p.topic, u"Bäume"_s);
     QCOMPARE(p.entries, 2);
     QCOMPARE(p.pictures, 2);
@@ -194,7 +194,7 @@ void TestPackage::previewCancelled()
     const QStringList before = filesBelow(ed.world.folder());
     ed.world.dialogs.files << writePackage(ed.elsewhere.path(), treesPackage());
     QTest::mouseClick(f.Button3, Qt::LeftButton); // unscripted: the preview is cancelled
-    QCOMPARE(ed.world.dialogs.previews.size(), 1);
+    QCOMPARE(ed.world.dialogs.packagePreviews.size(), 1);
     QCOMPARE(filesBelow(ed.world.folder()), before);
     QCOMPARE(f.Edit3->text(), u"Vögel"_s);
 }
@@ -216,7 +216,7 @@ void TestPackage::existingTopic()
     testsupport::writeBytes(ed.world.path(u"Fotos/Bäume/Alt.png"_s), pngBytes());
     const QStringList before = filesBelow(ed.world.folder());
     ed.world.dialogs.files << writePackage(ed.elsewhere.path(), treesPackage());
-    ed.world.dialogs.previewAnswers << true;
+    ed.world.dialogs.packageAnswers << true;
     ed.world.dialogs.askAnswers << answer;
     QTest::mouseClick(f.Button3, Qt::LeftButton);
     QCOMPARE(ed.world.dialogs.questions, QStringList{u"Das Thema „Bäume“ gibt es schon. Ersetzen?"_s});
@@ -234,7 +234,7 @@ void TestPackage::hostilePackageIsRefused()
     ed.world.dialogs.files << writePackage(
         ed.elsewhere.path(), zipmaker::archive({{"Dateien/Bäume.ueb", ",Bäume,,\r\n"}, {"../../.bashrc", "rm -rf ~"}}));
     QTest::mouseClick(f.Button3, Qt::LeftButton);
-    QVERIFY(ed.world.dialogs.previews.isEmpty());
+    QVERIFY(ed.world.dialogs.packagePreviews.isEmpty());
     QCOMPARE(ed.world.dialogs.informations.size(), 1);
     QCOMPARE(ed.world.dialogs.informations.constFirst(),
              u"Der Eintrag „../../.bashrc“ wird nicht angenommen: Der Name führt mit „..“ aus dem Ordner heraus."_s);
@@ -248,11 +248,11 @@ void TestPackage::packageGivenAtStart()
     FormRegistry registry;
     QTemporaryDir elsewhere;
     const QString package = writePackage(elsewhere.path(), treesPackage());
-    world.dialogs.previewAnswers << true;
+    world.dialogs.packageAnswers << true;
     TForm1 f(world.services, registry, world.folders(), world.appSettings(), {package});
-    QVERIFY(world.dialogs.previews.isEmpty());
+    QVERIFY(world.dialogs.packagePreviews.isEmpty());
     f.show();
-    QTRY_COMPARE(world.dialogs.previews.size(), 1);
+    QTRY_COMPARE(world.dialogs.packagePreviews.size(), 1);
     QCOMPARE(world.dialogs.parents.constFirst(), &f);
     QTRY_COMPARE(f.Edit3->text(), u"Bäume"_s);
     QCOMPARE(f.Edit1->text(), u"Eiche"_s);

@@ -13,6 +13,7 @@
 #include "ui/stringgrid.h"
 
 #include "support/fakes.h"
+#include "support/practicesettings.h"
 #include "support/programwindows.h"
 #include "support/testsupport.h"
 
@@ -175,6 +176,16 @@ private slots:
     // Pictures that fail.
     void unreadablePicture();
     void unreadablePictureLeavesTooFew();
+
+    // Spoken names and the answer, as the settings window chooses them.
+    void spokenNameAtEachRound();
+    void spokenNameOnlyWhatTheProgramPlays_data();
+    void spokenNameOnlyWhatTheProgramPlays();
+    void speakerAndKeyRSayItAgain();
+    void answerFrameAndSound_data();
+    void answerFrameAndSound();
+    void withTheDefaultsNothingIsSpokenNorFramed();
+    void closedDuringTheAnswerSaysNothingMore();
 
     // The real random source.
     void namedPlaceIsUniform();
@@ -858,6 +869,227 @@ void TestForm4::everyUsableRowIsDrawn()
         QVERIFY(usable.contains(round.namedRow()));
     }
     QCOMPARE(drawn, QSet<int>(usable.begin(), usable.end()));
+}
+
+// ---- Spoken names and the answer ----
+
+namespace {
+
+PracticeOptions speaking(bool speak, bool feedback)
+{
+    PracticeOptions o;
+    o.speakNames = speak;
+    o.feedback = feedback;
+    return o;
+}
+
+// Entries 1..count, each with a sound of its own stored as "Sound\Flaggen\eN" + extension.
+void withSounds(Program& p, int count, const QString& extension = u".wav"_s)
+{
+    QDir().mkpath(p.world.path(u"Sound/Flaggen"_s));
+    for (int e = 1; e <= count; ++e) {
+        p.setEntry(e, u"Land %1"_s.arg(e));
+        QVERIFY(testsupport::writeBytes(p.world.path(u"Sound/Flaggen/e%1%2"_s.arg(e).arg(extension)), "RIFF"));
+        p.form1->StringGrid1->setCell(3, e, u"Sound\\Flaggen\\e%1%2"_s.arg(e).arg(extension));
+    }
+}
+
+QString soundOf(const Program& p, int entry)
+{
+    return p.form1->exercise().soundFile(entry);
+}
+
+} // namespace
+
+void TestForm4::spokenNameAtEachRound()
+{
+    Program p;
+    withSounds(p, 4);
+    QVERIFY(testsupport::choosePracticeOptions(*p.form1, speaking(true, false)));
+    scriptRound(p.world.random, {}, 1); // shows 1, 2, 3 and names "Land 2"
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.named(), u"Land 2"_s);
+    QCOMPARE(p.world.sound.started, QStringList{soundOf(p, 2)});
+    QVERIFY(p.world.sound.playing());
+    QVERIFY(p.form4->BitBtn1->isVisible());
+    // The next round's name stops the one still playing, and is said in its turn.
+    const int stops = p.world.sound.stops;
+    scriptRound(p.world.random, {3}, 0); // 4, 2, 3, naming "Land 4"
+    p.click(2);
+    QVERIFY(p.settle());
+    QCOMPARE(p.named(), u"Land 4"_s);
+    QCOMPARE(p.world.sound.started, (QStringList{soundOf(p, 2), soundOf(p, 4)}));
+    QVERIFY(p.world.sound.stops > stops);
+    QCOMPARE(p.tries(), u"Versuche: 1"_s);
+    QCOMPARE(p.hits(), u"Treffer: 0"_s);
+    QVERIFY(p.world.desktop.documents.isEmpty());
+}
+
+void TestForm4::spokenNameOnlyWhatTheProgramPlays_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("waves");
+    QTest::addColumn<int>("others");
+    QTest::newRow("wave") << u".wav"_s << 1 << 0;
+    QTest::newRow("mp3, played in-process") << u".mp3"_s << 0 << 1;
+    QTest::newRow("midi, only another program would play it") << u".mid"_s << 0 << 0;
+}
+
+void TestForm4::spokenNameOnlyWhatTheProgramPlays()
+{
+    QFETCH(QString, extension);
+    QFETCH(int, waves);
+    QFETCH(int, others);
+    Program p;
+    withSounds(p, 3, extension);
+    QVERIFY(testsupport::choosePracticeOptions(*p.form1, speaking(true, false)));
+    scriptRound(p.world.random, {}, 0);
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.named(), u"Land 1"_s); // the written name is there either way
+    QCOMPARE(p.world.sound.played.size(), waves);
+    QCOMPARE(p.world.sound.media.size(), others);
+    // Never another program for a spoken name, and nothing to tell the child.
+    QVERIFY(p.world.desktop.documents.isEmpty());
+    QVERIFY(p.world.dialogs.allMessages().isEmpty());
+}
+
+void TestForm4::speakerAndKeyRSayItAgain()
+{
+    Program p;
+    withSounds(p, 3);
+    QVERIFY(testsupport::choosePracticeOptions(*p.form1, speaking(true, false)));
+    scriptRound(p.world.random, {}, 2); // "Land 3"
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(QTest::qWaitForWindowActive(p.form4));
+    QTest::keyClick(p.form4, Qt::Key_R);
+    QTest::mouseClick(p.form4->BitBtn1, Qt::LeftButton);
+    QCOMPARE(p.world.sound.started, QStringList(3, soundOf(p, 3)));
+    // The speaker sits beside the name panel, clear of it.
+    const QRect name = p.form4->Textanzeiger->geometry();
+    const QRect speaker = p.form4->BitBtn1->geometry();
+    QVERIFY(!speaker.intersects(name));
+    QVERIFY(speaker.left() - name.right() < 24 && speaker.center().y() == name.center().y());
+    // The counters and the round stay: saying it again is no try.
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
+    QCOMPARE(p.named(), u"Land 3"_s);
+
+    // Without the option the key and the speaker are gone.
+    QVERIFY(testsupport::choosePracticeOptions(*p.form1, speaking(false, false)));
+    QTest::mouseClick(p.form4->Label3, Qt::LeftButton); // "zurück"
+    p.launch();
+    QVERIFY(p.settle());
+    const int started = p.world.sound.started.size();
+    QVERIFY(!p.form4->BitBtn1->isVisible());
+    QTest::keyClick(p.form4, Qt::Key_R);
+    QCOMPARE(p.world.sound.started.size(), started);
+}
+
+void TestForm4::answerFrameAndSound_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("right") << 1 << true;
+    QTest::newRow("wrong") << 2 << false;
+}
+
+void TestForm4::answerFrameAndSound()
+{
+    QFETCH(int, clicked);
+    QFETCH(bool, right);
+    Program p;
+    withSounds(p, 4);
+    QVERIFY(testsupport::choosePracticeOptions(*p.form1, speaking(true, true)));
+    scriptRound(p.world.random, {}, 1); // 1, 2, 3, naming "Land 2" on the right
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(QTest::qWaitForWindowExposed(p.form4));
+    p.world.pause.hold = true;
+    scriptRound(p.world.random, {3}, 0); // the next round: 4, 2, 3, naming "Land 4"
+    p.click(clicked);
+
+    // The answer: its frame around the chosen picture, its sound, the counters at once.
+    const QColor expected = right ? PracticeWindow::rightColour : PracticeWindow::wrongColour;
+    QCOMPARE(testsupport::answerFrameColour(*p.form4), expected);
+    QVERIFY(testsupport::answerFrameSurrounds(*p.form4, *p.place(clicked)));
+    QCOMPARE(p.world.sound.own, QStringList{right ? PracticeWindow::rightSound : PracticeWindow::wrongSound});
+    QCOMPARE(p.world.sound.playingNow(), right ? PracticeWindow::rightSound : PracticeWindow::wrongSound);
+    QCOMPARE(p.world.pause.lengths, QList<int>{PracticeWindow::feedbackMs});
+    QCOMPARE(p.tries(), u"Versuche: 1"_s);
+    QCOMPARE(p.hits(), right ? u"Treffer: 1"_s : u"Treffer: 0"_s);
+
+    // Meanwhile clicks, the speaker and the keys do nothing; the round stays on the screen.
+    const int started = p.world.sound.started.size();
+    p.click(0);
+    QTest::mouseClick(p.form4->BitBtn1, Qt::LeftButton);
+    QTest::keyClick(p.form4, Qt::Key_R);
+    QTest::mouseClick(p.form4->Label3, Qt::LeftButton); // not even "zurück"
+    QVERIFY(p.form4->isVisible());
+    QCOMPARE(p.tries(), u"Versuche: 1"_s);
+    QCOMPARE(p.shown(), (std::array<int, 3>{1, 2, 3}));
+    QCOMPARE(p.world.sound.started.size(), started);
+
+    // Then the frame goes and the next round is named and said.
+    p.world.pause.fire();
+    QVERIFY(p.settle());
+    QVERIFY(!p.form4->feedbackFrame());
+    QCOMPARE(p.shown(), (std::array<int, 3>{4, 2, 3}));
+    QCOMPARE(p.named(), u"Land 4"_s);
+    QCOMPARE(p.world.sound.started.last(), soundOf(p, 4));
+    p.click(0);
+    QCOMPARE(p.tries(), u"Versuche: 2"_s);
+    QCOMPARE(testsupport::answerFrameColour(*p.form4), PracticeWindow::rightColour);
+}
+
+void TestForm4::withTheDefaultsNothingIsSpokenNorFramed()
+{
+    Program p;
+    withSounds(p, 4);
+    scriptRound(p.world.random, {}, 1);
+    p.launch();
+    QVERIFY(p.settle());
+    QVERIFY(!p.form4->BitBtn1->isVisible());
+    scriptRound(p.world.random, {3}, 0);
+    p.click(1);
+    QVERIFY(!p.form4->feedbackFrame());
+    QVERIFY(p.settle());
+    // The next round at once, as the game always was: no pause, no sound of any kind.
+    QCOMPARE(p.named(), u"Land 4"_s);
+    QVERIFY(p.world.pause.lengths.isEmpty());
+    QVERIFY(p.world.sound.started.isEmpty());
+    QTest::keyClick(p.form4, Qt::Key_R);
+    QVERIFY(p.world.sound.started.isEmpty());
+}
+
+void TestForm4::closedDuringTheAnswerSaysNothingMore()
+{
+    Program p;
+    withSounds(p, 4);
+    QVERIFY(testsupport::choosePracticeOptions(*p.form1, speaking(true, true)));
+    scriptRound(p.world.random, {}, 1);
+    p.launch();
+    QVERIFY(p.settle());
+    p.world.pause.hold = true;
+    p.click(1);
+    const int started = p.world.sound.started.size();
+    const int reseeds = p.world.random.reseeds;
+    // Closed by the window manager while the answer shows: no round and no name behind the main window.
+    p.form4->close();
+    QVERIFY(!p.form4->isVisible());
+    p.world.pause.fire();
+    QTest::qWait(50);
+    QVERIFY(!p.form4->roundPending());
+    QCOMPARE(p.world.sound.started.size(), started);
+    QCOMPARE(p.world.random.reseeds, reseeds); // nothing was drawn either
+    // The next showing starts afresh with its own name.
+    scriptRound(p.world.random, {3}, 0);
+    p.launch();
+    QVERIFY(p.settle());
+    QCOMPARE(p.named(), u"Land 4"_s);
+    QCOMPARE(p.world.sound.started.last(), soundOf(p, 4));
+    QCOMPARE(p.tries(), u"Versuche: 0"_s);
 }
 
 QTEST_MAIN(TestForm4)

@@ -7,6 +7,7 @@
 #include "namelearning/tform2.h"
 #include "platform/formstyle.h"
 #include "support/fakes.h"
+#include "support/practicesettings.h"
 #include "support/testsupport.h"
 #include "ui/controls.h"
 #include "ui/formregistry.h"
@@ -158,6 +159,13 @@ private slots:
     void closeButtonAlsoGivesTheMainWindowItsLevel();
     void endAsksAboveTheBoard_data();
     void endAsksAboveTheBoard();
+
+    // "Name zeigen" and "Ton abwarten", as the settings window chooses them.
+    void waitChosenInTheSettings_data();
+    void waitChosenInTheSettings();
+    void clickReveals();
+    void nextWaitAfterTheSound_data();
+    void nextWaitAfterTheSound();
 };
 
 void TestForm2::controlsAtCreation()
@@ -850,6 +858,141 @@ void TestForm2::endAsksAboveTheBoard()
         b.hover(1); // and it still answers: the wait starts
         QVERIFY(b.form2->Timer1.isActive());
     }
+}
+
+// ---- Name reveal and waiting for the sound ----
+
+namespace {
+
+PracticeOptions reveal(NameReveal how, bool waitForSound = false)
+{
+    PracticeOptions o;
+    o.nameReveal = how;
+    o.waitForSound = waitForSound;
+    return o;
+}
+
+} // namespace
+
+void TestForm2::waitChosenInTheSettings_data()
+{
+    QTest::addColumn<int>("choice"); // NameReveal
+    QTest::addColumn<int>("wait");
+    QTest::newRow("nach 2 Sek.") << int(NameReveal::AfterTwoSeconds) << 2000;
+    QTest::newRow("nach 3 Sek.") << int(NameReveal::AfterThreeSeconds) << 3000;
+}
+
+void TestForm2::waitChosenInTheSettings()
+{
+    QFETCH(int, choice);
+    QFETCH(int, wait);
+    Board b;
+    b.entries(2);
+    QVERIFY(testsupport::choosePracticeOptions(*b.form1, reveal(NameReveal(choice))));
+    QVERIFY(b.launch());
+    TForm2& f = *b.form2;
+    QVERIFY(f.RadioGroup1->isVisible());
+    QCOMPARE(f.RadioButton2->isChecked(), wait == 2000);
+    QCOMPARE(f.RadioButton3->isChecked(), wait == 3000);
+    b.hover(1);
+    QCOMPARE(f.Timer1.interval(), wait);
+    // The child's own choice on the board stays over a new showing while the settings stay.
+    QRadioButton* other = wait == 2000 ? f.RadioButton3 : f.RadioButton2;
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(4, other->height() / 2));
+    QTest::mouseClick(f.Label6, Qt::LeftButton); // "zurück"
+    QVERIFY(b.launch());
+    QVERIFY(other->isChecked());
+}
+
+void TestForm2::clickReveals()
+{
+    Board b;
+    b.entry(1, u"Amsel"_s, u"Sound\\Vögel\\Amsel.wav"_s);
+    b.entry(2, u"Drossel"_s, u"Sound\\Vögel\\Drossel.wav"_s);
+    QVERIFY(testsupport::choosePracticeOptions(*b.form1, reveal(NameReveal::OnClick)));
+    QVERIFY(b.launch());
+    TForm2& f = *b.form2;
+    QVERIFY(!f.RadioGroup1->isVisible()); // no wait to choose
+    // The hover shows the picture and starts no wait.
+    b.hover(1);
+    QVERIFY(f.Image1->hasPicture());
+    QVERIFY(!f.Timer1.isActive());
+    QVERIFY(f.Textanzeiger->text().isEmpty());
+    // The click reveals at once: name, mark, sound, and the reveal counts.
+    QTest::mouseClick(b.panel(1), Qt::LeftButton);
+    QCOMPARE(f.Textanzeiger->text(), u"Amsel"_s);
+    QCOMPARE(b.panel(1)->colour(), TForm2::revealedColour);
+    QCOMPARE(b.world.sound.played, QStringList{b.world.path(u"Sound/Vögel/Amsel.wav"_s)});
+    QCOMPARE(f.revealCount, 1);
+    QVERIFY(!f.Timer1.isActive());
+    // The hand moves a little on the same panel: the name is still heard.
+    const int stops = b.world.sound.stops;
+    b.moveOver(b.panel(1), QPoint(6, 6));
+    QCOMPARE(b.world.sound.stops, stops);
+    QVERIFY(b.world.sound.playing());
+    // Another panel's picture stops it, as a hover always did, and its click says that name.
+    b.hover(2);
+    QCOMPARE(b.world.sound.stops, stops + 1);
+    QVERIFY(!f.Timer1.isActive());
+    QTest::mouseClick(b.panel(2), Qt::LeftButton);
+    QCOMPARE(f.Textanzeiger->text(), u"Drossel"_s);
+    QCOMPARE(b.world.sound.played.last(), b.world.path(u"Sound/Vögel/Drossel.wav"_s));
+}
+
+void TestForm2::nextWaitAfterTheSound_data()
+{
+    QTest::addColumn<bool>("waitForSound");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<bool>("waits"); // the next wait waits for the sound's end
+    QTest::newRow("Ton abwarten, a wave") << true << u"Amsel.wav"_s << true;
+    QTest::newRow("Ton abwarten, an mp3") << true << u"Amsel.mp3"_s << true;
+    QTest::newRow("Ton abwarten, opened by another program") << true << u"Amsel.mid"_s << false;
+    QTest::newRow("not chosen: the hover stops the sound") << false << u"Amsel.wav"_s << false;
+}
+
+void TestForm2::nextWaitAfterTheSound()
+{
+    QFETCH(bool, waitForSound);
+    QFETCH(QString, sound);
+    QFETCH(bool, waits);
+    Board b;
+    QVERIFY(testsupport::writeBytes(b.world.path(u"Sound/Vögel/"_s + sound), "RIFF"));
+    b.entry(1, u"Amsel"_s, u"Sound\\Vögel\\"_s + sound);
+    b.entry(2, u"Drossel"_s);
+    QVERIFY(testsupport::choosePracticeOptions(*b.form1, reveal(NameReveal::AfterThreeSeconds, waitForSound)));
+    QVERIFY(b.launch());
+    TForm2& f = *b.form2;
+    b.hover(1);
+    b.reveal();
+    QCOMPARE(f.Textanzeiger->text(), u"Amsel"_s);
+    const int stops = b.world.sound.stops;
+    b.moveOver(b.panel(1), QPoint(5, 5));
+    b.hover(2);
+    if (!waits) {
+        QVERIFY(f.Timer1.isActive());
+        return;
+    }
+    // While the name is heard no hover cuts it, and no wait starts.
+    QVERIFY(b.world.sound.playing());
+    QCOMPARE(b.world.sound.stops, stops);
+    QVERIFY(!f.Timer1.isActive());
+    QVERIFY(f.waitingForSound());
+    // Its end starts the wait for the panel under the pointer.
+    b.world.sound.finish();
+    QVERIFY(f.Timer1.isActive());
+    b.reveal();
+    QCOMPARE(f.Textanzeiger->text(), u"Drossel"_s);
+    QCOMPARE(f.revealCount, 2);
+
+    // The pointer on the background meanwhile: the end of the sound starts nothing.
+    b.hover(1);
+    b.reveal();
+    b.hover(1);
+    QVERIFY(!f.Timer1.isActive());
+    b.overBackground();
+    b.world.sound.finish();
+    QVERIFY(!f.Timer1.isActive());
+    QCOMPARE(f.revealCount, 3);
 }
 
 QTEST_MAIN(TestForm2)

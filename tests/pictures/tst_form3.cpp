@@ -10,6 +10,7 @@
 #include "platform/formstyle.h"
 #include "scores/tform5.h"
 #include "support/fakes.h"
+#include "support/practicesettings.h"
 #include "support/programwindows.h"
 #include "support/testsupport.h"
 #include "ui/artwork.h"
@@ -207,6 +208,13 @@ private slots:
     void cardTurnedBeforeItsFaceIsReady();
     void leavingDropsThePendingCheck();
     void lernspieleAfterAFinishedGame();
+
+    // Spoken names and the answer, as the settings window chooses them.
+    void spokenNameAtEachNewTarget();
+    void speakerInTheNamePanelAndKeyR();
+    void answerFrameAndSound_data();
+    void answerFrameAndSound();
+    void noSpokenNamesInTheMemoryGame();
 };
 
 void TestForm3::opensOnPage1CoveringTheMainWindow()
@@ -1195,6 +1203,154 @@ void TestForm3::lernspieleAfterAFinishedGame()
     QCOMPARE(formStyle(w.form1), FormStyle::Normal);
     w.clickPicture(w.pictureNamed(w.named()));
     QCOMPARE(w.hits(), u"Treffer: 1"_s);
+}
+
+// ---- Spoken names and the answer ----
+
+namespace {
+
+PracticeOptions speaking(bool speak, bool feedback)
+{
+    PracticeOptions o;
+    o.speakNames = speak;
+    o.feedback = feedback;
+    return o;
+}
+
+// Entries from..to with a wave each, "Sound\Flaggen\tonN.wav".
+void withSounds(Windows& w, int from, int to)
+{
+    for (int n = from; n <= to; ++n) {
+        w.entry(n, Windows::nameOf(n));
+        w.form1->StringGrid1->setCell(3, n, u"Sound\\Flaggen\\ton%1.wav"_s.arg(n));
+    }
+}
+
+QString soundOf(const Windows& w, const QString& name)
+{
+    for (int n = 1; n <= 72; ++n)
+        if (w.form1->StringGrid1->cell(1, n) == name)
+            return w.form1->exercise().soundFile(n);
+    return {};
+}
+
+} // namespace
+
+void TestForm3::spokenNameAtEachNewTarget()
+{
+    Windows w;
+    withSounds(w, 1, 4);
+    QVERIFY(testsupport::choosePracticeOptions(*w.form1, speaking(true, false)));
+    w.launch();
+    QStringList said{soundOf(w, w.named())};
+    QCOMPARE(w.world.sound.started, said);
+    // Right or wrong, the next target is said; a click first stops the name still playing.
+    for (bool right : {true, false, true}) {
+        const int target = w.pictureNamed(w.named());
+        const int stops = w.world.sound.stops;
+        w.clickPicture(right ? target : target % 4 + 1);
+        QVERIFY(w.world.sound.stops > stops);
+        said << soundOf(w, w.named());
+        QCOMPARE(w.world.sound.started, said);
+    }
+    QCOMPARE(w.hits(), u"Treffer: 2"_s);
+    // The last click ends the pass: no name is left to say.
+    w.clickPicture(1);
+    QCOMPARE(w.world.sound.started, said);
+    QCOMPARE(w.world.dialogs.informations, QStringList{u"Einmal rum, wähle eine beliebige Seite!"_s});
+    // A new page says its first name.
+    w.choosePage(1);
+    QCOMPARE(w.world.sound.started.size(), said.size() + 1);
+    QVERIFY(w.world.desktop.documents.isEmpty());
+}
+
+void TestForm3::speakerInTheNamePanelAndKeyR()
+{
+    Windows w;
+    withSounds(w, 1, 3);
+    w.launch();
+    // Off by default: no speaker, R says nothing.
+    QVERIFY(!w.form3->BitBtn1->isVisible());
+    QTest::keyClick(w.form3, Qt::Key_R);
+    QVERIFY(w.world.sound.started.isEmpty());
+    QTest::mouseClick(w.form3->Label6, Qt::LeftButton); // "zurück"
+
+    QVERIFY(testsupport::choosePracticeOptions(*w.form1, speaking(true, false)));
+    w.launch();
+    QVERIFY(QTest::qWaitForWindowActive(w.form3));
+    const QString name = w.named();
+    QVERIFY(w.form3->BitBtn1->isVisible());
+    QTest::keyClick(w.form3, Qt::Key_R);
+    QTest::mouseClick(w.form3->BitBtn1, Qt::LeftButton);
+    QCOMPARE(w.world.sound.started, QStringList(3, soundOf(w, name)));
+    QCOMPARE(w.tries(), u"Versuche: 0"_s);
+    QCOMPARE(w.named(), name);
+    // In the panel at its right end, and the name's text keeps clear of it.
+    const QRect panel = w.form3->Textanzeiger->rect();
+    const QRect speaker = w.form3->BitBtn1->geometry();
+    QVERIFY(panel.contains(speaker));
+    QVERIFY(w.form3->Textanzeiger->contentsRect().right() < speaker.left());
+}
+
+void TestForm3::answerFrameAndSound_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::newRow("right") << true;
+    QTest::newRow("wrong") << false;
+}
+
+void TestForm3::answerFrameAndSound()
+{
+    QFETCH(bool, right);
+    Windows w;
+    withSounds(w, 1, 4);
+    QVERIFY(testsupport::choosePracticeOptions(*w.form1, speaking(true, true)));
+    w.launch();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form3));
+    const QString first = w.named();
+    const int target = w.pictureNamed(first);
+    const int clicked = right ? target : target % 4 + 1;
+    w.world.pause.hold = true;
+    w.clickPicture(clicked);
+
+    const QColor expected = right ? PracticeWindow::rightColour : PracticeWindow::wrongColour;
+    QCOMPARE(testsupport::answerFrameColour(*w.form3), expected);
+    QVERIFY(testsupport::answerFrameSurrounds(*w.form3, *w.form3->image(clicked)));
+    QCOMPARE(w.world.sound.own, QStringList{right ? PracticeWindow::rightSound : PracticeWindow::wrongSound});
+    QCOMPARE(w.world.pause.lengths, QList<int>{PracticeWindow::feedbackMs});
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QCOMPARE(w.hits(), right ? u"Treffer: 1"_s : u"Treffer: 0"_s);
+
+    // Meanwhile nothing counts and the name stays; then the frame goes and the next name is said.
+    const int started = w.world.sound.started.size();
+    w.clickPicture(target % 4 + 2);
+    QTest::keyClick(w.form3, Qt::Key_R);
+    w.click(w.form3->Label4); // "Seite 2"
+    QCOMPARE(w.tries(), u"Versuche: 1"_s);
+    QCOMPARE(w.named(), first);
+    QCOMPARE(w.form3->currentPage, 1);
+    QCOMPARE(w.world.sound.started.size(), started);
+    w.world.pause.fire();
+    QVERIFY(!w.form3->feedbackFrame());
+    QVERIFY(w.named() != first);
+    QCOMPARE(w.world.sound.started.last(), soundOf(w, w.named()));
+}
+
+void TestForm3::noSpokenNamesInTheMemoryGame()
+{
+    Windows w;
+    withSounds(w, 1, 4);
+    QVERIFY(testsupport::choosePracticeOptions(*w.form1, speaking(true, true)));
+    w.launch();
+    w.deal();
+    const int started = w.world.sound.started.size();
+    QVERIFY(!w.form3->BitBtn1->isVisible());
+    QTest::keyClick(w.form3, Qt::Key_R);
+    w.clickPicture(1);
+    // A card turns as it always did: no frame, no answer sound, no name said.
+    QVERIFY(!w.form3->feedbackFrame());
+    QVERIFY(w.world.sound.own.isEmpty());
+    QCOMPARE(w.world.sound.started.size(), started);
 }
 
 QTEST_MAIN(TestForm3)

@@ -46,10 +46,14 @@ private slots:
     void unplayableSoundIsReported();
     void plainWaveWithoutOutput();
     void reportNeedsItsWindow();
+    void endIsReportedOnce_data();
+    void endIsReportedOnce();
     void playlistIsRefused_data();
     void playlistIsRefused();
     void encodedSoundReachesThePlayer_data();
     void encodedSoundReachesThePlayer();
+    void ownSoundEndsOnce_data();
+    void ownSoundEndsOnce();
 
 private:
     QTemporaryDir m_home; // the back end must write nothing here
@@ -172,6 +176,46 @@ void TestQtSound::reportNeedsItsWindow()
     QVERIFY(reports.isEmpty());
 }
 
+void TestQtSound::endIsReportedOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("how"); // what ends it
+    QTest::newRow("missing file") << u"fehlt.wav"_s << u"fails"_s;
+    QTest::newRow("damaged file") << u"kaputt.wav"_s << u"fails"_s;
+    QTest::newRow("stopped") << u"ton.wav"_s << u"stop"_s;
+    QTest::newRow("replaced") << u"ton.wav"_s << u"replaced"_s;
+    QTest::newRow("window gone") << u"ton.wav"_s << u"gone"_s;
+}
+
+// Whoever waits for a sound to end hears of it once, however it ends, and not after its window went.
+void TestQtSound::endIsReportedOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    QVERIFY(writeFile(m_dir.filePath(u"ton.wav"_s), wave(1, QByteArray(16000, '\0'))));
+    QVERIFY(writeFile(m_dir.filePath(u"kaputt.wav"_s), "kein Ton"));
+    QtSound sound;
+    auto window = std::make_unique<QObject>();
+    int overs = 0;
+    sound.playWave(m_dir.filePath(name), *window, nullptr, [&overs] { ++overs; });
+    QCOMPARE(overs, 0); // from the event loop, not inside the call
+    if (how == u"stop")
+        sound.stop();
+    else if (how == u"replaced")
+        sound.playMedia(m_dir.filePath(u"fehlt.mp3"_s), *window, nullptr);
+    else if (how == u"gone")
+        window.reset();
+    if (how == u"gone") {
+        QTest::qWait(300);
+        QCOMPARE(overs, 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(overs, 1, 5000);
+    sound.stop();
+    QTest::qWait(200);
+    QCOMPARE(overs, 1);
+}
+
 namespace {
 
 // Ends the test program with a message when the user-interface thread is still inside a call
@@ -288,6 +332,44 @@ void TestQtSound::encodedSoundReachesThePlayer()
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u' ')));
     }
     sound.stop();
+}
+
+void TestQtSound::ownSoundEndsOnce_data()
+{
+    QTest::addColumn<QString>("how"); // what ends it
+    QTest::newRow("played out") << u"out"_s;
+    QTest::newRow("stopped") << u"stop"_s;
+    QTest::newRow("replaced by a wave") << u"wave"_s;
+    QTest::newRow("the other answer at once") << u"other"_s;
+}
+
+// The answer sounds from the resources: their end is reported once, however they end, and going
+// from one to the other at once neither blocks nor reports twice.
+void TestQtSound::ownSoundEndsOnce()
+{
+    QFETCH(QString, how);
+    QVERIFY(writeFile(m_dir.filePath(u"ton.wav"_s), wave(1, QByteArray(16000, '\0'))));
+    const Watchdog watchdog("the answer sounds");
+    QtSound sound;
+    QObject window;
+    int overs = 0;
+    int otherOvers = 0;
+    sound.playOwn(u":/sounds/richtig.wav"_s, window, [&overs] { ++overs; });
+    QCOMPARE(overs, 0); // from the event loop, not inside the call
+    if (how == u"stop")
+        sound.stop();
+    else if (how == u"wave")
+        sound.playWave(m_dir.filePath(u"ton.wav"_s), window, nullptr);
+    else if (how == u"other")
+        sound.playOwn(u":/sounds/falsch.wav"_s, window, [&otherOvers] { ++otherOvers; });
+    QTRY_COMPARE_WITH_TIMEOUT(overs, 1, 5000);
+    if (how == u"other")
+        QTRY_COMPARE_WITH_TIMEOUT(otherOvers, 1, 5000);
+    QTest::qWait(200);
+    sound.stop();
+    QTest::qWait(200);
+    QCOMPARE(overs, 1);
+    QCOMPARE(otherOvers, how == u"other" ? 1 : 0);
 }
 
 QTEST_MAIN(TestQtSound)

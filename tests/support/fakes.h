@@ -25,16 +25,23 @@ public:
     QQueue<Answer> askAnswers;              // for ask(); unscripted: No
     QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
     QQueue<bool> printAnswers;              // unscripted: cancelled
-    QQueue<bool> previewAnswers;            // unscripted: cancelled
+    QQueue<bool> packageAnswers;            // for previewPackage(); unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
+    QQueue<int> choices;                    // for choose(); unscripted: cancelled (-1)
+    // For printPreview(): whether the user prints from it (unscripted: closes it), and what the
+    // preview does with the printer before the pages are painted (a PDF file, another page).
+    QQueue<bool> previewAnswers;
+    std::function<void(QPrinter&)> onPreview;
 
     // Records.
     QStringList informations;
     QStringList questions;
     QStringList errors;
     QList<FileDialogOptions> fileDialogs;
-    QStringList fileDialogKinds; // "open", "save", "picture"
-    QList<PackagePreview> previews;
+    QStringList fileDialogKinds;                      // "open", "save", "picture"
+    QList<QPair<QString, QStringList>> chooseDialogs; // text and choices of every choose()
+    int previews = 0;
+    QList<PackagePreview> packagePreviews;
 
     QStringList allMessages() const { return informations + questions + errors; }
 
@@ -93,8 +100,27 @@ public:
     bool previewPackage(QWidget& parent, const PackagePreview& preview) override
     {
         parents << &parent;
-        previews << preview;
-        return previewAnswers.isEmpty() ? false : previewAnswers.dequeue();
+        packagePreviews << preview;
+        return packageAnswers.isEmpty() ? false : packageAnswers.dequeue();
+    }
+
+    int choose(QWidget& parent, const QString& text, const QStringList& offered) override
+    {
+        parents << &parent;
+        chooseDialogs << qMakePair(text, offered);
+        return choices.isEmpty() ? -1 : choices.dequeue();
+    }
+    bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override
+    {
+        parents << &parent;
+        ++previews;
+        if (onPreview)
+            onPreview(printer);
+        paint(printer); // the preview shows the pages
+        const bool printed = previewAnswers.isEmpty() ? false : previewAnswers.dequeue();
+        if (printed)
+            paint(printer);
+        return printed;
     }
 
 private:
@@ -107,24 +133,69 @@ private:
     }
 };
 
+// Records every sound started; the sound playing stays "playing" until a test ends it with
+// finish(), or until stop() or the next sound ends it. Each end is reported, as the real layer does.
 class FakeSound : public Sound
 {
 public:
-    QStringList played; // waves
-    QStringList media;  // other sounds played in-process
+    QStringList played;  // waves
+    QStringList media;   // other sounds played in-process
+    QStringList started; // every sound, waves and others, in the order they started
     int stops = 0;
-    FailureReport lastFailure; // a test calls it to make the last sound fail
-    void playWave(const QString& localPath, QObject&, FailureReport onFailure) override
+    int overs = 0;                               // sounds whose end was reported
+    FailureReport lastFailure;                   // a test calls it to make the last sound fail
+    std::function<void(const QString&)> onStart; // runs at each start (a benchmark's clock)
+    void playWave(const QString& localPath, QObject& context, FailureReport onFailure,
+                  SoundOver onOver = nullptr) override
     {
         played << localPath;
-        lastFailure = std::move(onFailure);
+        start(localPath, context, std::move(onFailure), std::move(onOver));
     }
-    void playMedia(const QString& localPath, QObject&, FailureReport onFailure) override
+    void playMedia(const QString& localPath, QObject& context, FailureReport onFailure,
+                   SoundOver onOver = nullptr) override
     {
         media << localPath;
-        lastFailure = std::move(onFailure);
+        start(localPath, context, std::move(onFailure), std::move(onOver));
     }
-    void stop() override { ++stops; }
+    QStringList own; // the program's own sounds
+    void playOwn(const QString& resource, QObject& context, SoundOver onOver = nullptr) override
+    {
+        own << resource;
+        start(resource, context, nullptr, std::move(onOver));
+    }
+    void stop() override
+    {
+        ++stops;
+        finish();
+    }
+    // The sound playing has ended.
+    void finish()
+    {
+        m_playing.clear();
+        SoundOver report = std::exchange(m_onOver, nullptr);
+        if (report && m_context) {
+            ++overs;
+            report();
+        }
+    }
+    bool playing() const { return !m_playing.isEmpty(); }
+    QString playingNow() const { return m_playing; }
+
+private:
+    void start(const QString& localPath, QObject& context, FailureReport onFailure, SoundOver onOver)
+    {
+        finish();
+        started << localPath;
+        lastFailure = std::move(onFailure);
+        m_playing = localPath;
+        m_onOver = std::move(onOver);
+        m_context = &context;
+        if (onStart)
+            onStart(localPath);
+    }
+    QString m_playing;
+    SoundOver m_onOver;
+    QPointer<QObject> m_context;
 };
 
 class FakeDesktop : public Desktop

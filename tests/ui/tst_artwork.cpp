@@ -1,6 +1,7 @@
 // Tests of the shared artwork and of a picture box given its picture only when first needed.
 #include "ui/artwork.h"
 #include "ui/picturebox.h"
+#include "ui/practicewindow.h"
 
 #include <QFile>
 #include <QSet>
@@ -28,6 +29,53 @@ QImage filled(QSize size)
     return image;
 }
 
+// A PCM wave's samples, mono 16 bit, or nothing when it is not one.
+struct Wave
+{
+    int rate = 0;
+    QList<qint16> samples;
+};
+
+quint32 le(const QByteArray& b, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | quint8(b[at + i]);
+    return v;
+}
+
+Wave readWave(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " || le(b, 20, 2) != 1 || le(b, 22, 2) != 1 ||
+        le(b, 34, 2) != 16 || b.mid(36, 4) != "data")
+        return {};
+    Wave w;
+    w.rate = int(le(b, 24, 4));
+    const qsizetype bytes = qMin<qsizetype>(le(b, 40, 4), b.size() - 44);
+    for (qsizetype at = 44; at + 1 < 44 + bytes; at += 2)
+        w.samples << qint16(le(b, at, 2));
+    return w;
+}
+
+// The mean pitch by the crossings of the zero line where the sound is loud enough to hear.
+double meanPitch(const Wave& w)
+{
+    int crossings = 0;
+    int heard = 0;
+    for (qsizetype i = 1; i < w.samples.size(); ++i) {
+        if (qAbs(w.samples[i]) < 300 && qAbs(w.samples[i - 1]) < 300)
+            continue;
+        ++heard;
+        if ((w.samples[i - 1] < 0) != (w.samples[i] < 0))
+            ++crossings;
+    }
+    return heard ? crossings / 2.0 * w.rate / heard : 0;
+}
+
 } // namespace
 
 class TestArtwork : public QObject
@@ -40,6 +88,7 @@ private slots:
     void newPictureDropsAPendingSource();
     void backgroundsAreDecodedOnceAndShared();
     void cardBackLoadsUnderItsName();
+    void answerSoundsAreShortBrightAndLow();
 };
 
 void TestArtwork::buttonPicturesLoadNoImagePlugin()
@@ -47,7 +96,7 @@ void TestArtwork::buttonPicturesLoadNoImagePlugin()
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
         QSKIP("no list of the loaded libraries here");
     const QSet<QByteArray> before = loadedImagePlugins();
-    for (const char* name : {"pfeil_links", "pfeil_rechts", "play"}) {
+    for (const char* name : {"pfeil_links", "pfeil_rechts", "play", "lautsprecher"}) {
         const QIcon icon = artwork::pngIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
         QVERIFY2(!icon.isNull(), name);
         QVERIFY2(!icon.pixmap(QSize(32, 32)).isNull(), name);
@@ -160,6 +209,23 @@ void TestArtwork::cardBackLoadsUnderItsName()
     auto* card = new PictureBox(&window);
     card->setPicture(artwork::cardBack());
     QCOMPARE(card->picture().size(), QSize(150, 145));
+}
+
+void TestArtwork::answerSoundsAreShortBrightAndLow()
+{
+    const Wave right = readWave(PracticeWindow::rightSound);
+    const Wave wrong = readWave(PracticeWindow::wrongSound);
+    QVERIFY2(right.rate > 0 && !right.samples.isEmpty(), "the right answer's sound is no PCM wave");
+    QVERIFY2(wrong.rate > 0 && !wrong.samples.isEmpty(), "the wrong answer's sound is no PCM wave");
+    // Both are over before the answer's frame goes, and long enough to be heard.
+    for (const Wave* w : {&right, &wrong}) {
+        const double ms = 1000.0 * w->samples.size() / w->rate;
+        QVERIFY2(ms > 150 && ms < PracticeWindow::feedbackMs, qPrintable(QString::number(ms)));
+    }
+    // Bright against low: far apart in pitch, the wrong one soft and low.
+    const double high = meanPitch(right);
+    const double low = meanPitch(wrong);
+    QVERIFY2(high > 800 && low < 300, qPrintable(QStringLiteral("%1 Hz, %2 Hz").arg(high).arg(low)));
 }
 
 QTEST_MAIN(TestArtwork)
