@@ -316,3 +316,38 @@ bool QtDialogs::printPreview(QWidget& parent, QPrinter& printer, const std::func
         dialog.resize(screen->availableSize() * 0.8);
     return runModal(dialog) == QDialog::Accepted;
 }
+
+bool QtDialogs::previewPackage(QWidget& parent, const PackagePreview& preview)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setObjectName(QStringLiteral("PackagePreview"));
+    dialog.setWindowTitle(QStringLiteral("Übungspaket öffnen"));
+    auto* layout = new QVBoxLayout(&dialog);
+    QString text = QStringLiteral("Thema: %1\nEinträge: %2\nBilder: %3\nSounds: %4")
+                       .arg(preview.topic)
+                       .arg(preview.entries)
+                       .arg(preview.pictures)
+                       .arg(preview.sounds);
+    if (preview.rightsNotice)
+        text += QStringLiteral("\nmit Urheberrechten");
+    auto* facts = new QLabel(text, &dialog);
+    facts->setObjectName(QStringLiteral("PackageFacts"));
+    facts->setTextFormat(Qt::PlainText); // the topic comes from a stranger's file
+    layout->addWidget(facts);
+    auto* grid = new QGridLayout;
+    for (qsizetype i = 0; i < preview.thumbnails.size(); ++i) {
+        auto* picture = new QLabel(&dialog);
+        picture->setPixmap(QPixmap::fromImage(preview.thumbnails.at(i)));
+        picture->setFixedSize(84, 84);
+        picture->setAlignment(Qt::AlignCenter);
+        grid->addWidget(picture, int(i / 6), int(i % 6));
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Auspacken und laden"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return runModal(dialog) == QDialog::Accepted;
+}

@@ -6,6 +6,8 @@
 #include "exercise/answer.h"
 #include "exercise/random.h"
 
+#include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,18 @@ struct PlayerChoice
     QString name;
 };
 
+// What the preview of an exercise package shows before anything of it is unpacked.
+struct PackagePreview
+{
+    QString file; // local path
+    QString topic;
+    int entries = 0;
+    int pictures = 0; // without the rights notice
+    int sounds = 0;
+    bool rightsNotice = false;
+    QList<QImage> thumbnails; // of the first pictures
+};
+
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
 class Dialogs
@@ -69,6 +83,8 @@ public:
     // The print preview of the pages `paint` draws on `printer` (again after every change of the
     // page set-up); from it the print dialog prints them or writes a PDF. True when printed.
     virtual bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+    // The preview of a package; true when the user takes it in.
+    virtual bool previewPackage(QWidget& parent, const PackagePreview& preview) = 0;
 };
 
 // The end of a sound the program plays itself, whichever way it ends: played out, stopped,

@@ -25,6 +25,7 @@ public:
     QQueue<Answer> askAnswers;              // for ask(); unscripted: No
     QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
     QQueue<bool> printAnswers;              // unscripted: cancelled
+    QQueue<bool> packageAnswers;            // for previewPackage(); unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
     QQueue<PlayerChoice> playerChoices;     // "Wer spielt?"; unscripted: "Ohne Namen"
     QQueue<int> choices;                    // for choose(); unscripted: cancelled (-1)
@@ -42,6 +43,7 @@ public:
     QList<QStringList> playerLists;                   // the names each "Wer spielt?" offered
     QList<QPair<QString, QStringList>> chooseDialogs; // text and choices of every choose()
     int previews = 0;
+    QList<PackagePreview> packagePreviews;
 
     QStringList allMessages() const { return informations + questions + errors; }
 
@@ -102,6 +104,12 @@ public:
         parents << &parent;
         playerLists << known;
         return playerChoices.isEmpty() ? PlayerChoice{} : playerChoices.dequeue();
+    }
+    bool previewPackage(QWidget& parent, const PackagePreview& preview) override
+    {
+        parents << &parent;
+        packagePreviews << preview;
+        return packageAnswers.isEmpty() ? false : packageAnswers.dequeue();
     }
 
     int choose(QWidget& parent, const QString& text, const QStringList& offered) override
