@@ -17,7 +17,7 @@ PROGRAM_DIR="$ROOT/Programm"   # survives rebuilds and cleans: it holds the user
 
 # libqt6multimedia6 brings Qt's ffmpeg media back end and the libraries it needs; the program uses
 # that one, so no GStreamer plug-ins are needed.
-BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
+BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontconfig-dev libzip-dev zlib1g-dev fonts-dejavu-core fonts-liberation
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
     qt6-translations-l10n qt6-qpa-plugins libqt6multimedia6)
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)

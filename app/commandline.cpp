@@ -18,6 +18,8 @@ namespace {
 const QString helpName = QStringLiteral("help");
 const QString versionName = QStringLiteral("version");
 const QString dataName = QStringLiteral("daten");
+const QString exportName = QStringLiteral("exportieren");
+const QString importName = QStringLiteral("importieren");
 const QString sheetName = QStringLiteral("blatt");
 const QString sheetUsage = QStringLiteral("namfindel --blatt karten|memory|arbeitsblatt UEBUNG.ueb ZIEL.pdf");
 const QString fromFolderName = QStringLiteral("aus-ordner");
@@ -35,6 +37,16 @@ QList<QCommandLineOption> programOptions()
                                           "gewohnten Datenordner (siehe unten). Fehlt darin der Ordner „Dateien“, "
                                           "wird die Beispielübung hineinkopiert."),
                            QStringLiteral("ORDNER")),
+        QCommandLineOption(exportName,
+                           QStringLiteral("Schreibt die Übung UEBUNG.ueb mit ihren Bildern, Sounds und Urheberrechten "
+                                          "in das Übungspaket ZIEL.uebz (Aufruf: --exportieren UEBUNG.ueb "
+                                          "ZIEL.uebz) und endet; ohne Bildschirm."),
+                           QStringLiteral("UEBUNG")),
+        QCommandLineOption(importName,
+                           QStringLiteral("Packt das Übungspaket DATEI.uebz in den Datenordner aus und endet; ohne "
+                                          "Bildschirm. Ein Thema, das es schon gibt, bleibt ohne --ersetzen "
+                                          "unberührt."),
+                           QStringLiteral("DATEI")),
         QCommandLineOption(sheetName,
                            QStringLiteral("Schreibt ein Blatt der Übung UEBUNG.ueb als PDF in ZIEL.pdf, ohne Fenster: "
                                           "„karten“ (Bildkarten, 6 je Seite), „memory“ (Memorykarten zum "
@@ -50,7 +62,8 @@ QList<QCommandLineOption> programOptions()
         QCommandLineOption(topicName, QStringLiteral("Das Thema der Übung von --aus-ordner."), QStringLiteral("THEMA")),
         QCommandLineOption(replaceName,
                            QStringLiteral("Mit --aus-ordner: eine Übung gleichen Namens und Bilder oder Sounds "
-                                          "gleichen Namens werden ersetzt, statt abzulehnen oder umzubenennen.")),
+                                          "gleichen Namens werden ersetzt, statt abzulehnen oder umzubenennen. Mit "
+                                          "--importieren: ein Thema, das es schon gibt, wird ersetzt.")),
     };
 }
 
@@ -142,6 +155,42 @@ Request parse(const QStringList& arguments)
         }
     }
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(exportName) && parser.isSet(importName)) {
+        request.action = Request::Action::Refused;
+        request.message = QStringLiteral("„--exportieren“ und „--importieren“ gehen nicht zusammen.\n") + helpHint;
+        return request;
+    }
+    if ((parser.isSet(exportName) || parser.isSet(importName)) &&
+        (parser.isSet(sheetName) || parser.isSet(fromFolderName) || parser.isSet(topicName))) {
+        request.action = Request::Action::Refused;
+        request.message =
+            QStringLiteral("Ein Übungspaket geht nicht zusammen mit „--blatt“ oder „--aus-ordner“.\n") + helpHint;
+        return request;
+    }
+    if (parser.isSet(exportName)) {
+        request.exerciseFile = parser.value(exportName);
+        if (request.exerciseFile.isEmpty() || positional.size() != 1) {
+            request.action = Request::Action::Refused;
+            request.message =
+                QStringLiteral("Aufruf: namfindel --exportieren UEBUNG.ueb ZIEL.uebz [--daten ORDNER]\n") + helpHint;
+            return request;
+        }
+        request.action = Request::Action::Export;
+        request.packageFile = positional.constFirst();
+        return request;
+    }
+    if (parser.isSet(importName)) {
+        request.packageFile = parser.value(importName);
+        if (request.packageFile.isEmpty() || !positional.isEmpty()) {
+            request.action = Request::Action::Refused;
+            request.message =
+                QStringLiteral("Aufruf: namfindel --importieren DATEI.uebz [--daten ORDNER] [--ersetzen]\n") + helpHint;
+            return request;
+        }
+        request.action = Request::Action::Import;
+        request.replace = parser.isSet(replaceName);
+        return request;
+    }
     if (!positional.isEmpty())
         request.exerciseFile = positional.constFirst();
     if (parser.isSet(sheetName)) {
@@ -165,8 +214,10 @@ Request parse(const QStringList& arguments)
             request.message = text + QLatin1Char('\n') + helpHint;
             return request;
         };
-        if (!parser.isSet(fromFolderName))
+        if (!parser.isSet(fromFolderName) && parser.isSet(topicName))
             return refuse(QStringLiteral("„--thema“ und „--ersetzen“ gehören zu „--aus-ordner ORDNER“."));
+        if (!parser.isSet(fromFolderName))
+            return refuse(QStringLiteral("„--ersetzen“ gehört zu „--aus-ordner ORDNER“ oder „--importieren DATEI“."));
         if (!positional.isEmpty())
             return refuse(QStringLiteral("Mit „--aus-ordner“ wird keine Übungsdatei geöffnet."));
         request.action = Request::Action::FromFolder;
@@ -201,7 +252,8 @@ QString helpText()
                 wrapped(options.at(i).description(), width + 4, 96) + QLatin1Char('\n');
     text += QStringLiteral(
         "\nArgument:\n"
-        "  DATEI  Die Übungsdatei (.ueb), die beim Start geladen wird, vom aktuellen Ordner aus gesehen.\n"
+        "  DATEI  Die Übungsdatei (.ueb), die beim Start geladen wird, vom aktuellen Ordner aus gesehen;\n"
+        "         ein Übungspaket (.uebz) wird erst gezeigt, dann ausgepackt und geladen.\n"
         "         Mit --blatt: die Übung und danach die PDF-Datei, in die das Blatt geschrieben wird.\n"
         "\nWo die Daten liegen:\n"
         "  Die Übungen (Dateien), Bilder (Fotos), Sounds (Sound) und Ergebnisse (Scores) liegen im\n"

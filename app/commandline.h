@@ -16,16 +16,21 @@ struct Request
         Refused,    // print `message` on standard error, exit 2
         Sheet,      // write the sheet `sheet` of `exerciseFile` into the PDF file `sheetTarget`
         FromFolder, // make the exercise `topic` from the pictures in `fromFolder`, without a display
+        Export,     // write the package of `exerciseFile` to `packageFile`, without a display
+        Import,     // unpack `packageFile` into the data folder, without a display
     };
     Action action = Action::Run;
     QString message;      // German, for Refused
     QString dataFolder;   // --daten as given; empty when not given
-    QString exerciseFile; // the first argument that is no option; empty when none
+    QString exerciseFile; // the first argument that is no option, or --exportieren's; empty when none
     QString sheet;        // --blatt: "karten", "memory" or "arbeitsblatt"
     QString sheetTarget;  // --blatt: the second argument, the PDF file
     QString fromFolder;   // --aus-ordner as given
     QString topic;        // --thema as given
-    bool replace = false; // --ersetzen: an exercise file of the same name is replaced
+    QString packageFile;  // --importieren's, or the target of --exportieren
+    // --ersetzen: an exercise file of the same name is replaced (--aus-ordner), an imported topic
+    // replaces the one of the same name (--importieren)
+    bool replace = false;
 };
 
 // `arguments` as the program got them, the program's own name first.

@@ -1,6 +1,7 @@
 // Program start: the five windows are created in order, the main window is shown, and the
 // program runs until the main window closes.
 #include "app/application.h"
+#include "app/bundlecommand.h"
 #include "app/commandline.h"
 #include "app/fromfolder.h"
 #include "app/sheetcommand.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     case commandline::Request::Action::Run:
     case commandline::Request::Action::Sheet:
     case commandline::Request::Action::FromFolder:
+    case commandline::Request::Action::Export:
+    case commandline::Request::Action::Import:
         break;
     }
     // Where files live is decided here, once, and handed to the windows.
@@ -58,6 +61,18 @@ int main(int argc, char** argv)
     const QString programFile = Folders::programFile(argv[0]);
     const std::optional<Folders> chosen =
         Folders::choose(datafolder::factsFor(programFile, request.dataFolder), &error);
+    if (chosen && (request.action == commandline::Request::Action::Export ||
+                   request.action == commandline::Request::Action::Import)) {
+        // The package needs the data folder only to read or unpack into: no sample goes into it.
+        const bundlecommand::Outcome outcome =
+            request.action == commandline::Request::Action::Export
+                ? bundlecommand::exportPackage(*chosen, request.exerciseFile, request.packageFile)
+                : bundlecommand::importPackage(*chosen, request.packageFile, request.replace);
+        print(stdout, outcome.out);
+        if (!outcome.err.isEmpty())
+            print(stderr, QStringLiteral("namfindel: ") + outcome.err);
+        return outcome.exitCode;
+    }
     if (chosen && request.action == commandline::Request::Action::FromFolder) {
         // No display: the picture formats and the decoder need an application, not a window.
         QCoreApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "editor/tform1.h"
 #include "exercise/picturecache.h"
 #include "multiplechoice/tform4.h"
+#include "scores/learningrecord.h"
 #include "tests/support/fakes.h"
 #include "ui/controls.h"
 #include "ui/formregistry.h"
@@ -304,6 +305,49 @@ int main(int argc, char** argv)
     std::printf("choice prompt: start median %.2f ms p99 %.2f ms\n", median(prompt),
                 benchsupport::quantile(prompt, 0.99));
     std::fflush(stdout);
+
+    // The learning record: one update after a round of ten answers, into a record of 72 entries
+    // and 500 earlier rounds, each run on a fresh copy of that file.
+    {
+        namespace lr = learningrecord;
+        lr::Record earlier;
+        for (int e = 1; e <= 72; ++e) {
+            lr::EntryStats& stats = earlier.entries[QStringLiteral("Land %1").arg(e)];
+            stats = {40, 30, 10, {{QStringLiteral("Land %1").arg(e % 72 + 1), 6}, {QStringLiteral("Land 3"), 4}},
+                     12, 30, 5,  QStringLiteral("30.12.2026")};
+        }
+        for (int r = 0; r < 500; ++r)
+            earlier.rounds.append({QStringLiteral("30.12.2026"),
+                                   QStringLiteral("Multiple Choice"),
+                                   r % 5 == 0,
+                                   10,
+                                   7,
+                                   {QStringLiteral("Land %1").arg(r % 72 + 1), QStringLiteral("Land 5")}});
+        const QByteArray start = lr::toBytes(earlier);
+        lr::Tally round(QStringLiteral("Multiple Choice"), false);
+        for (int i = 0; i < 10; ++i)
+            round.answer(QStringLiteral("Land %1").arg(i + 1), QStringLiteral("Land %1").arg(i % 3 ? i + 1 : i + 2));
+        const QString folder = b.world.path(QStringLiteral("Scores/Benchschuelerscore.lernstand"));
+        QDir().mkpath(folder);
+        std::vector<double> saves;
+        for (int run = 0; run < 300; ++run) {
+            const QString path = folder + QStringLiteral("/Kind %1.txt").arg(run);
+            QFile fresh(path);
+            if (!fresh.open(QIODevice::WriteOnly) || fresh.write(start) != start.size())
+                return 1;
+            fresh.close();
+            const auto t0 = Clock::now();
+            const lr::Outcome outcome = lr::update(path, round, QStringLiteral("31.12.2026"));
+            saves.push_back(msSince(t0));
+            if (outcome.kind != lr::Outcome::Done) {
+                std::fprintf(stderr, "the record update failed: %s\n", qPrintable(outcome.message));
+                return 1;
+            }
+        }
+        std::printf("choice record: save median %.2f ms p99 %.2f ms (file %.0f KiB)\n", median(saves),
+                    benchsupport::quantile(saves, 0.99), start.size() / 1024.0);
+        std::fflush(stdout);
+    }
 
     probe.stop();
     std::printf("choice all: max event delay %.1f ms, peak %.1f MiB\n", b.lateness,

@@ -27,9 +27,9 @@ constexpr Place kPlaces[] = {
     {"BitBtn2", "GroupBox1", QRect(270, 198, 140, 40)},
     {"Button2", "GroupBox1", QRect(16, 250, 180, 34)},
     {"Button14", "GroupBox1", QRect(212, 250, 220, 34)},
-    {"Button17", "GroupBox1", QRect(16, 296, 120, 34)},        // "Neue Übung"
-    {"Button18", "GroupBox1", QRect(148, 296, 124, 34)},       // "Ordner laden"
-    {"Button19", "GroupBox1", QRect(284, 296, 148, 34), true}, // "Übung weitergeben"
+    {"Button17", "GroupBox1", QRect(16, 296, 120, 34)},  // "Neue Übung"
+    {"Button18", "GroupBox1", QRect(148, 296, 124, 34)}, // "Ordner laden"
+    {"Button19", "GroupBox1", QRect(284, 296, 148, 34)}, // "Übung weitergeben"
 
     // "Hier üben + spielen:": loading and the practice windows, then (last row) the learner's own.
     {"GroupBox2", "Form1", QRect(12, 370, 448, 184)},

@@ -3,6 +3,7 @@
 
 #include "editor/exercisesave.h"
 #include "editor/mainlayout.h"
+#include "exercise/bundle.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "ui/artwork.h"
@@ -270,6 +271,7 @@ void TForm1::buildControls()
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
     connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
@@ -300,10 +302,10 @@ void TForm1::setReadingTabOrder()
 {
     // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
     // speichern" but is made after the groups. A panel shown over the groups comes after its button.
-    const QList<QWidget*> order = {Edit3,   Button1,  Edit1,   Button12,    Button16, BitBtn3,  Button4,
-                                   BitBtn1, BitBtn2,  Button2, Button14,    Button17, Button18, Button3,
-                                   Button7, Button10, Button8, Button20,    Button6,  Memo1,    Button15,
-                                   Memo2,   Button9,  Button5, StringGrid1, Button13, Button22};
+    const QList<QWidget*> order = {Edit3,    Button1, Edit1,    Button12, Button16,    BitBtn3,  Button4,
+                                   BitBtn1,  BitBtn2, Button2,  Button14, Button17,    Button18, Button19,
+                                   Button3,  Button7, Button10, Button8,  Button20,    Button6,  Memo1,
+                                   Button15, Memo2,   Button9,  Button5,  StringGrid1, Button13, Button22};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -346,7 +348,9 @@ void TForm1::FormCreate(const QStringList& args)
     // Stored paths are relative to the data folder, so one opened unchanged reaches its file.
     QDir::setCurrent(m_exercise->folders().data());
     setUpInformationPanels();
-    if (!args.isEmpty()) {
+    if (!args.isEmpty() && argFile.endsWith(QLatin1Char('.') + bundle::suffix)) {
+        m_startPackage = argFile;
+    } else if (!args.isEmpty()) {
         const QString file = args.constFirst();
         QString error;
         if (readExerciseFile(argFile, &error)) {
@@ -642,7 +646,7 @@ void TForm1::tellAtStart(const QString& text)
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_startMessages.isEmpty())
+    if (m_startMessages.isEmpty() && m_startPackage.isEmpty())
         return;
     // A shown window is not yet on the screen: the box waits for the window's first exposure, and then
     // for the paint that exposure brings.
@@ -655,13 +659,15 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::tellStartMessages()
 {
-    if (m_startMessages.isEmpty() || !isVisible())
+    if ((m_startMessages.isEmpty() && m_startPackage.isEmpty()) || !isVisible())
         return; // told already, or at the next showing
     if (QWindow* window = windowHandle())
         window->removeEventFilter(this);
     const QStringList messages = std::exchange(m_startMessages, {});
     for (const QString& text : messages)
         inform(text);
+    if (!m_startPackage.isEmpty())
+        openPackage(std::exchange(m_startPackage, {}));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -672,8 +678,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if (event->type() == QEvent::Expose && !m_startMessages.isEmpty() && watched == windowHandle() &&
-        windowHandle()->isExposed()) {
+    if (event->type() == QEvent::Expose && !(m_startMessages.isEmpty() && m_startPackage.isEmpty()) &&
+        watched == windowHandle() && windowHandle()->isExposed()) {
         QTimer::singleShot(0, this, &TForm1::tellStartMessages);
         return QWidget::eventFilter(watched, event);
     }
@@ -763,9 +769,13 @@ void TForm1::Button3Click()
     const QString readOnlyTree = m_exercise->folders().readOnlyTree();
     if (!readOnlyTree.isEmpty() && QFileInfo(readOnlyTree + Folders::exercisesFolder).isDir())
         o.alsoReachable << readOnlyTree + Folders::exercisesFolder;
-    o.filters = {QStringLiteral("öffne (*.ueb)")};
+    o.filters = {QStringLiteral("öffne (*.ueb *.uebz)")};
     o.defaultSuffix = QStringLiteral("ueb");
     const QString file = m_services.dialogs.openFile(*this, o);
+    if (file.endsWith(QLatin1Char('.') + bundle::suffix)) {
+        openPackage(file);
+        return;
+    }
     if (!file.isEmpty()) {
         if (!settledBeforeReplacing())
             return;
@@ -777,6 +787,11 @@ void TForm1::Button3Click()
         setDesignedColumnWidths();
         changesSaved = true;
     }
+    showFirstEntry();
+}
+
+void TForm1::showFirstEntry()
+{
     const PictureReportBatch once(*this);
     entryIndex = 1;
     Edit1->setText(m_exercise->name(1));

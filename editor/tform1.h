@@ -40,7 +40,7 @@ public:
            const QStringList& args, QWidget* parent = nullptr);
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
-    // Button19 and Button21 keep the places of controls still to come and stay hidden until then.
+    // Button21 keeps the place of a control still to come and stays hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -131,6 +131,11 @@ public slots:
     // Loading and saving.
     void Button3Click();
     void Button4Click();
+
+    // The exercise as one package file (tform1_bundle.cpp): "Übung weitergeben", and a package
+    // opened by "Datei laden", a double-click or the command line.
+    void Button19Click();
+    void openPackage(const QString& localPath);
 
     // Picture import.
     void Button2Click();
@@ -293,6 +298,11 @@ private:
     // The Tab key goes through the controls in their reading order.
     void setReadingTabOrder();
     bool readExerciseFile(const QString& localPath, QString* error);
+    // The end of every load: entry 1 of the table as it now stands, shown as "Datei laden" shows it.
+    void showFirstEntry();
+    // A package named at start waits until the window is on the screen, as the start messages do.
+    QString m_startPackage;
+    QString m_lastPackageFolder;
     void printPicture(double scale);
     // The print preview of a sheet, once its pictures have been read.
     void printSheet(sheetlayout::Sheet sheet, const sheetprint::Selection& selection);

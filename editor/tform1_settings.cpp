@@ -88,6 +88,17 @@ SettingsWindow::SettingsWindow(const PracticeOptions& options, std::function<boo
     column->addWidget(
         explanation(QStringLiteral("Die nächste Wartezeit beginnt erst, wenn der Ton des Namens zu Ende ist."), this));
 
+    auto* players = new QLabel(QStringLiteral("Lernstand"), this);
+    players->setFont(arialFont(16));
+    column->addSpacing(8);
+    column->addWidget(players);
+    CheckBox4 = option("CheckBox4", QStringLiteral("Wer spielt?"), this);
+    column->addWidget(CheckBox4);
+    column->addWidget(explanation(QStringLiteral("Beim Öffnen eines Spiels wählt das Kind seinen Namen. Das Programm "
+                                                 "merkt sich, welche Namen es noch verwechselt, und bietet nach dem "
+                                                 "Spiel „Speichern und üben“ an."),
+                                  this));
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     Button1 = new QPushButton(QStringLiteral("Speichern"), this);
@@ -119,6 +130,7 @@ void SettingsWindow::showOptions(const PracticeOptions& options)
     RadioButton2->setChecked(options.nameReveal == NameReveal::AfterThreeSeconds);
     RadioButton3->setChecked(options.nameReveal == NameReveal::OnClick);
     CheckBox3->setChecked(options.waitForSound);
+    CheckBox4->setChecked(options.askPlayer);
 }
 
 PracticeOptions SettingsWindow::chosenOptions() const
@@ -130,6 +142,7 @@ PracticeOptions SettingsWindow::chosenOptions() const
                    : RadioButton3->isChecked() ? NameReveal::OnClick
                                                : NameReveal::AfterThreeSeconds;
     o.waitForSound = CheckBox3->isChecked();
+    o.askPlayer = CheckBox4->isChecked();
     return o;
 }
 

@@ -32,6 +32,7 @@ public:
     QRadioButton* RadioButton2; // "nach 3 Sek."
     QRadioButton* RadioButton3; // "beim Klicken"
     QCheckBox* CheckBox3;       // "Ton abwarten"
+    QCheckBox* CheckBox4;       // "Wer spielt?"
     QPushButton* Button1;       // "Speichern"
     QPushButton* Button2;       // "Abbrechen"
 

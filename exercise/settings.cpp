@@ -84,6 +84,7 @@ void takeFrom(const QString& path, AppSettings& s)
     o.feedback = flagFromText(rawValue(path, feedbackKey), o.feedback);
     o.nameReveal = revealFromText(rawValue(path, nameRevealKey), o.nameReveal);
     o.waitForSound = flagFromText(rawValue(path, waitForSoundKey), o.waitForSound);
+    o.askPlayer = flagFromText(rawValue(path, askPlayerKey), o.askPlayer);
 }
 
 } // namespace
@@ -216,15 +217,16 @@ bool savePractice(const QString& path, const PracticeOptions& options, QString* 
                             .arg(QDir::toNativeSeparators(path)));
         bytes = in.readAll();
     }
-    const std::array<std::pair<QString, QString>, 4> values = {{
+    const std::array<std::pair<QString, QString>, 5> values = {{
         {speakNamesKey, storedText(options.speakNames)},
         {feedbackKey, storedText(options.feedback)},
         {nameRevealKey, storedText(options.nameReveal)},
         {waitForSoundKey, storedText(options.waitForSound)},
+        {askPlayerKey, storedText(options.askPlayer)},
     }};
     QList<Line> lines = splitLines(bytes);
     const QByteArray newline = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-    std::array<bool, 4> written{};
+    std::array<bool, values.size()> written{};
     bool inGeneral = true;
     qsizetype insertAt = -1; // after the last line of a general part
     for (qsizetype i = 0; i < lines.size(); ++i) {

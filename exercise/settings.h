@@ -19,6 +19,7 @@ struct PracticeOptions
     bool feedback = false;   // a green or red frame and a sound after each choice
     NameReveal nameReveal = NameReveal::AfterThreeSeconds;
     bool waitForSound = false; // the board's next wait starts only once the entry's sound is over
+    bool askPlayer = false;    // "Wer spielt?": a player chosen once in a run, with a learning record
     bool operator==(const PracticeOptions&) const = default;
 };
 
@@ -38,6 +39,7 @@ inline const QString speakNamesKey = QStringLiteral("NamenVorsprechen");
 inline const QString feedbackKey = QStringLiteral("Rueckmeldung");
 inline const QString nameRevealKey = QStringLiteral("NameZeigen");
 inline const QString waitForSoundKey = QStringLiteral("TonAbwarten");
+inline const QString askPlayerKey = QStringLiteral("WerSpielt");
 // The manual installed beside the program, so the button works without a network.
 inline const QString manualFileName = QStringLiteral("Anleitung.html");
 

@@ -25,6 +25,18 @@ ChoiceRound drawChoiceRound(const QList<int>& usableRows, Random& random)
     return round;
 }
 
+ChoiceRound drawRetryRound(int named, QList<int> usableRows, Random& random)
+{
+    random.reseedFromClock();
+    usableRows.removeAll(named);
+    orderShuffle(usableRows, random);
+    ChoiceRound round;
+    round.choices = usableRows.mid(0, minimumChoices - 1);
+    round.named = random.below(minimumChoices);
+    round.choices.insert(round.named, named);
+    return round;
+}
+
 QString choiceResultText(const QString& date, int hits, int tries)
 {
     return QStringLiteral("%1, %2 von %3").arg(date).arg(hits).arg(tries);

@@ -21,5 +21,9 @@ constexpr int minimumChoices = 3;
 // them, in that order; then draws the named item from 0..2. Needs at least three usable rows.
 ChoiceRound drawChoiceRound(const QList<int>& usableRows, Random& random);
 
+// A round of "Nochmal die schwierigen": `named` in a random place of the three, the two others
+// drawn by the order shuffle from the other usable rows (at least two).
+ChoiceRound drawRetryRound(int named, QList<int> usableRows, Random& random);
+
 // "24.12.2016, 7 von 10"
 QString choiceResultText(const QString& date, int hits, int tries);

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -110,6 +111,8 @@ void TForm4::buildControls()
     Label6 = makeClickLabel(this, "Label6", QStringLiteral("Score speichern"), {328, 8});
     Label3 = makeClickLabel(this, "Label3", QStringLiteral("zurück"), {766, 8});
     Label4 = makeClickLabel(this, "Label4", QStringLiteral("Programmende"), {848, 8});
+    Label7 = makeLabel(this, "Label7", {328, 8});
+    Label7->hide();
     connect(Label6, &ClickLabel::clicked, this, &TForm4::Label6Click);
     connect(Label3, &ClickLabel::clicked, this, &TForm4::Label3Click);
     connect(Label4, &ClickLabel::clicked, this, &TForm4::Label4Click);
@@ -160,6 +163,9 @@ void TForm4::FormShow()
     m_unreadable.clear(); // a picture mended meanwhile gets its chance again
     forgetSoundFailures();
     BitBtn1->setVisible(options().speakNames);
+    m_retry.clear();
+    showRetryState();
+    startTally(QStringLiteral("Multiple Choice"));
     startKeyboardPlayAfresh();
     Button1->click();
     tries = 0;
@@ -196,7 +202,16 @@ void TForm4::Button1Click()
         inform(QStringLiteral("Ich benötige mindestens 3 Objekte!"));
         return;
     }
-    m_next = drawChoiceRound(rows, m_services.random);
+    // A missed entry that cannot be shown any more is not asked again.
+    const bool wasRetrying = m_retry.isActive();
+    while (m_retry.isActive() && !rows.contains(m_retry.current()))
+        m_retry.answer(true);
+    if (wasRetrying && !m_retry.isActive())
+        endRetry();
+    if (m_retry.isActive())
+        m_next = drawRetryRound(m_retry.current(), rows, m_services.random);
+    else
+        m_next = drawChoiceRound(rows, m_services.random);
     QList<PictureLoads::Item> items;
     for (int item = 0; item < minimumChoices; ++item)
         items.append({item, m_exercise.pictureFile(m_next.choices[item])});
@@ -261,12 +276,60 @@ void TForm4::choiceClick(int item)
         return;
     ++tries;
     // Names, not rows: two entries of the same name are both right while it is shown.
-    const bool right = Textanzeiger->caption() == m_exercise.name(m_round.choices[item]);
+    const QString chosen = m_exercise.name(m_round.choices[item]);
+    const bool right = Textanzeiger->caption() == chosen;
     if (right)
         ++hits;
     showCounts();
+    m_tally.answer(Textanzeiger->caption(), chosen);
+    const bool retried = m_retry.isActive();
+    if (retried) {
+        m_retry.answer(right);
+        showRetryState();
+    }
     PictureBox* places[] = {Image2, Image3, Image4};
-    answerChoice(*places[item], right, [this] { Button1->click(); });
+    answerChoice(*places[item], right, [this, retried] {
+        if (retried && !m_retry.isActive())
+            endRetry();
+        Button1->click();
+    });
+}
+
+// ---- Nochmal die schwierigen ----
+
+void TForm4::startRetry(const QList<int>& rows)
+{
+    if (rows.isEmpty() || !isVisible())
+        return;
+    m_retry = RetryRound(rows);
+    startTally(QStringLiteral("Multiple Choice"), true);
+    tries = 0;
+    hits = 0;
+    showCounts();
+    showRetryState();
+    Button1->click();
+}
+
+void TForm4::endRetry()
+{
+    startTally(QStringLiteral("Multiple Choice"));
+    // A new game: the score lists count from here.
+    tries = 0;
+    hits = 0;
+    showCounts();
+    showRetryState();
+    inform(QStringLiteral("Geschafft! Alle schwierigen Namen waren einmal richtig."));
+}
+
+void TForm4::showRetryState()
+{
+    const bool on = m_retry.isActive();
+    Label6->setVisible(!on);
+    Label7->setVisible(on);
+    if (on) {
+        Label7->setText(QStringLiteral("Nochmal: %1").arg(m_retry.remaining()));
+        Label7->adjustSize();
+    }
 }
 
 // ---- The spoken name again ----
@@ -304,7 +367,21 @@ void TForm4::keyPressEvent(QKeyEvent* event)
 
 void TForm4::Label6Click()
 {
-    enterResult(ScoreList::MultipleChoice, choiceResultText(m_services.env.shortDate(), hits, tries));
+    if (m_retry.isActive())
+        return; // a retry's answers are not scored
+    // The misses of the game since the last score entry, asked again if the child wants.
+    const QStringList missed = m_tally.missed();
+    saveTally();
+    std::function<void()> practise;
+    if (!missed.isEmpty()) {
+        QPointer<TForm4> self(this);
+        practise = [self, missed] {
+            if (self)
+                self->startRetry(retryRows(missed, self->m_exercise));
+        };
+    }
+    enterResult(ScoreList::MultipleChoice, choiceResultText(m_services.env.shortDate(), hits, tries),
+                std::move(practise));
 }
 
 void TForm4::Label3Click()

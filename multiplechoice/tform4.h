@@ -4,6 +4,7 @@
 #include "exercise/picturecache.h"
 #include "exercise/pictureloads.h"
 #include "multiplechoice/choiceround.h"
+#include "scores/retryround.h"
 #include "ui/practicewindow.h"
 
 #include <QSet>
@@ -39,6 +40,7 @@ public:
     ClickLabel* Label4;
     QPushButton* Button1; // never shown: its click makes a new round
     QPushButton* BitBtn1; // the speaker beside the name: says it again ("Namen vorsprechen")
+    QLabel* Label7;       // "Nochmal: N", in place of "Score speichern" while the missed names come again
 
     int tries = 0;
     int hits = 0;
@@ -47,6 +49,12 @@ public:
 
     // True from a new round's draw until its pictures are on screen; clicks wait for it.
     bool roundPending() const { return m_pending; }
+
+    // "Nochmal die schwierigen": the rounds name only `rows`, each until it was chosen right once;
+    // the answers go to the learning record, not to the score lists.
+    void startRetry(const QList<int>& rows);
+    bool retrying() const { return m_retry.isActive(); }
+    const RetryRound& retryRound() const { return m_retry; }
 
 public slots:
     void FormShow() override;
@@ -76,6 +84,8 @@ private:
     std::array<PictureBox*, 3> choicesByPlace() const;
     void roundPicturesReady();
     QList<int> drawableRows() const;
+    void showRetryState();
+    void endRetry();
 
     ChoiceRound m_round;
     ChoiceRound m_next;
@@ -85,4 +95,5 @@ private:
     QList<PictureCache::Result> m_nextPictures;
     // Entries whose picture could not be decoded in this showing; reported once, then left out.
     QSet<int> m_unreadable;
+    RetryRound m_retry;
 };

@@ -409,6 +409,8 @@ void TForm2::reveal()
         QAccessibleEvent said(Textanzeiger, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&said);
     }
+    if (panel(currentEntry))
+        m_tally.reveal(m_exercise.name(currentEntry));
     nameThePanels();
     playRevealSound(currentEntry);
     if (boardshuffle::countReveal(revealCount) && CheckBox1->isChecked())

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -179,6 +180,13 @@ void TForm3::buildControls()
     connect(Button7, &QPushButton::clicked, this, &TForm3::Button7Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 
+    Label10 = new QLabel(this);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setFont(labelFont);
+    paintText(Label10, white);
+    Label10->setGeometry(540, 8, 96, 24);
+    Label10->hide();
+
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();
@@ -208,6 +216,7 @@ void TForm3::FormCreate()
 
 void TForm3::launch()
 {
+    askWhoPlays();
     const bool afterMemory = isVisible() && memoryMode == 1;
     memoryMode = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label4, Label5, Textanzeiger, Label9})
@@ -219,12 +228,15 @@ void TForm3::launch()
         activateWindow();
         return;
     }
-    PracticeWindow::launch();
+    showInFront();
 }
 
 void TForm3::FormShow()
 {
     dropMemoryGame();
+    m_retry.clear();
+    Label10->hide();
+    startTally(QStringLiteral("Lernspiel"));
     m_unreadableReported = false;
     forgetSoundFailures();
     showSpeaker(); // also on a page with nothing to name
@@ -256,6 +268,9 @@ void TForm3::showAllPictures()
 
 void TForm3::choosePage(int page)
 {
+    if (m_retry.isActive())
+        endRetry(false); // the child chose to play on
+
     QPushButton* loads[] = {Button3, Button4, Button5};
     loads[page - 1]->click();
     paintPageLabels();
@@ -351,6 +366,10 @@ void TForm3::pagePicturesLoaded()
         // In picture order, whichever decode finished first.
         inform(QStringList(m_unreadable.values()).join(QLatin1Char('\n')));
     }
+    if (m_retry.isActive()) {
+        nameRetryTarget();
+        return;
+    }
     Button6->click();
 }
 
@@ -410,7 +429,19 @@ void TForm3::Button7Click()
     // Entered once per pass: later clicks would push older results out of the list.
     if (hits == objectCount && objectCount >= 1 && !m_passScored) {
         m_passScored = true;
-        enterResult(ScoreList::FindGame, findgame::resultText(m_services.env.shortDate(), currentPage));
+        // The misses of this game since its last result, on any page, may be practised.
+        const QStringList missed = m_tally.missed();
+        saveTally();
+        std::function<void()> practise;
+        if (!missed.isEmpty()) {
+            QPointer<TForm3> self(this);
+            practise = [self, missed] {
+                if (self)
+                    self->startRetry(retryRows(missed, self->m_exercise));
+            };
+        }
+        enterResult(ScoreList::FindGame, findgame::resultText(m_services.env.shortDate(), currentPage),
+                    std::move(practise));
     }
 }
 
@@ -428,13 +459,93 @@ void TForm3::ImageClick(int n)
         memoryTurn(n);
         return;
     }
-    const bool right = m_named == m_exercise.name(findgame::entryOf(currentPage, n));
+    if (m_retry.isActive()) {
+        retryClick(n);
+        return;
+    }
+    const QString chosen = m_exercise.name(findgame::entryOf(currentPage, n));
+    const bool right = m_named == chosen;
+    const bool named = targetIndex + 1 <= objectCount; // after the pass the last name stays
     if (right) {
-        setHits(targetIndex + 1 <= objectCount ? hits + 1 : hits);
+        setHits(named ? hits + 1 : hits);
         m_found.insert(n);
         nameThePictures();
     }
+    if (named)
+        m_tally.answer(m_named, chosen);
     answerChoice(*image(n), right, [this] { Button7->click(); });
+}
+
+// ---- Nochmal die schwierigen ----
+
+void TForm3::startRetry(const QList<int>& rows)
+{
+    if (rows.isEmpty() || !isVisible() || memoryMode != 0)
+        return;
+    m_retry = RetryRound(rows);
+    startTally(QStringLiteral("Lernspiel"), true);
+    retryStep();
+}
+
+void TForm3::retryStep()
+{
+    if (!m_retry.isActive()) {
+        endRetry(true);
+        return;
+    }
+    Label10->setText(QStringLiteral("Nochmal: %1").arg(m_retry.remaining()));
+    Label10->show();
+    const int page = (m_retry.current() - 1) / pictureCount + 1;
+    if (page != currentPage || m_pageLoading) {
+        loadPage(page); // names the entry once its pictures are in
+        paintPageLabels();
+        return;
+    }
+    nameRetryTarget();
+}
+
+void TForm3::nameRetryTarget()
+{
+    const int entry = m_retry.current();
+    const int n = entry - pictureCount * (currentPage - 1);
+    if (!m_pageTargets.contains(n)) {
+        // Its picture cannot be shown any more: nothing to find.
+        m_retry.answer(true);
+        retryStep();
+        return;
+    }
+    m_named = m_exercise.name(entry);
+    Textanzeiger->setText(shownName(m_named));
+    m_namedEntry = entry;
+    showSpeaker();
+    speakName(entry);
+}
+
+void TForm3::retryClick(int n)
+{
+    const QString chosen = m_exercise.name(findgame::entryOf(currentPage, n));
+    const bool right = m_named == chosen;
+    if (right)
+        setHits(hits + 1);
+    m_tally.answer(m_named, chosen);
+    m_retry.answer(right);
+    answerChoice(*image(n), right, [this] { retryStep(); });
+}
+
+void TForm3::endRetry(bool done)
+{
+    m_retry.clear();
+    Label10->hide();
+    startTally(QStringLiteral("Lernspiel"));
+    if (!done)
+        return;
+    // A new pass over the page on screen: the score lists count from here.
+    targetIndex = -1;
+    setTries(0);
+    setHits(0);
+    m_passScored = false;
+    inform(QStringLiteral("Geschafft! Alle schwierigen Namen waren einmal richtig."));
+    Button6->click();
 }
 
 // ---- The spoken name again ----
@@ -531,6 +642,10 @@ void TForm3::Button1Click()
     stopPageLoad();
     // No old pair check may turn the new deal's first card back.
     dropMemoryGame();
+    if (m_retry.isActive())
+        endRetry(false);
+    startTally(QStringLiteral("Memory"));
+    m_memoryClicks.clear();
     Button2->click();
     CheckBox1->show();
     CheckBox2->show();
@@ -603,6 +718,7 @@ void TForm3::showFace(int picture)
 // Memory turn: picture N shows its card's face.
 void TForm3::memoryTurn(int n)
 {
+    ++m_memoryClicks[m_exercise.name(m_game.rowOnPicture(n))];
     m_game.turn(n, m_exercise.picturePath(m_game.rowOnPicture(n)));
     showFace(n);
     nameThePictures();
@@ -645,10 +761,14 @@ void TForm3::pairGone(const MemoryGame::Verdict& verdict)
     image(verdict.second)->hide();
     setHits(hits + 1);
     enableAllPictures();
+    const QString pairName = m_exercise.name(verdict.secondRow);
+    m_tally.memoryPair(pairName, m_memoryClicks.take(pairName));
     if (CheckBox1->isChecked())
-        inform(memoryPairFoundMessage(m_exercise.name(verdict.secondRow)));
-    if (verdict.gameOver)
+        inform(memoryPairFoundMessage(pairName));
+    if (verdict.gameOver) {
+        saveTally();
         enterResult(ScoreList::Memory, memoryResultText(tries));
+    }
     endPairCheck();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pictures/memorygame.h"
+#include "scores/retryround.h"
 #include "ui/practicewindow.h"
 
 #include <QDateTime>
@@ -33,6 +34,12 @@ public:
 
     // Picture N, 1 to 24.
     PictureBox* image(int n) const { return m_images.at(n - 1); }
+    // "Nochmal die schwierigen": names only `rows`, each on its own page, until each was found
+    // once; the answers go to the learning record, not to the score lists.
+    void startRetry(const QList<int>& rows);
+    bool retrying() const { return m_retry.isActive(); }
+    const RetryRound& retryRound() const { return m_retry; }
+
     // A page load is complete once every picture of the page is decoded or known unreadable.
     bool loadingPage() const;
     // Blocks until the pictures being decoded are in and handles them now (tests, benchmarks).
@@ -60,6 +67,7 @@ public:
     QPushButton* Button7;
     QPushButton* Button2;
     QListWidget* ListBox1;
+    QLabel* Label10; // "Nochmal: N" while the missed names come again
     QTimer Timer1;
 
     int memoryMode = 0;
@@ -119,6 +127,11 @@ private:
     void setHits(int value);
     void showAllPictures();
     void showSpeaker();
+    void retryStep();
+    void nameRetryTarget();
+    void retryClick(int n);
+    // Back to the plain find game; `done` when every missed name was found.
+    void endRetry(bool done);
     // Each picture's name for a screen reader: its place, and what it shows only once it is no
     // question any more (found, or a card turned up).
     void nameThePictures();
@@ -144,4 +157,6 @@ private:
     MemoryGame m_game;
     // The faces of the twelve dealt cards, decoded in the background since the deal.
     std::array<QImage, MemoryGame::pairCount> m_faces;
+    QHash<QString, int> m_memoryClicks; // turns of each entry's cards in this game
+    RetryRound m_retry;
 };

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -204,6 +206,79 @@ bool QtDialogs::print(QWidget& parent, QPrinter& printer)
     return runModal(dialog) == QDialog::Accepted;
 }
 
+PlayerChoice QtDialogs::choosePlayer(QWidget& parent, const QStringList& known)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setObjectName(QStringLiteral("WerSpielt"));
+    dialog.setWindowTitle(QStringLiteral("Wer spielt?"));
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QFont big = dialog.font();
+    big.setPixelSize(20);
+    dialog.setFont(big);
+    auto* column = new QVBoxLayout(&dialog);
+    auto* title = new QLabel(QStringLiteral("Wer spielt?"), &dialog);
+    QFont titleFont = big;
+    titleFont.setPixelSize(26);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    PlayerChoice choice;
+    // Big buttons: a child finds its own name among a few, and a class list scrolls.
+    auto* names = new QWidget;
+    auto* nameColumn = new QVBoxLayout(names);
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    for (const QString& name : known) {
+        auto* button = new QPushButton(shownName(name), names);
+        button->setMinimumHeight(40);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &choice, name] {
+            choice = {true, name};
+            dialog.accept();
+        });
+        nameColumn->addWidget(button);
+    }
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setWidget(names);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumHeight(std::min<int>(int(known.size()), 6) * 46);
+    scroll->setVisible(!known.isEmpty());
+    column->addWidget(scroll);
+
+    auto* newRow = new QHBoxLayout;
+    auto* field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("NeuerName"));
+    field->setMaxLength(40);
+    field->setPlaceholderText(QStringLiteral("Name eintippen"));
+    auto* add = new QPushButton(QStringLiteral("Neuer Name"), &dialog);
+    add->setObjectName(QStringLiteral("NeuerNameKnopf"));
+    newRow->addWidget(field, 1);
+    newRow->addWidget(add);
+    column->addLayout(newRow);
+    const auto takeTyped = [&dialog, &choice, field] {
+        const QString typed = field->text().trimmed();
+        if (typed.isEmpty()) {
+            field->setFocus();
+            return;
+        }
+        choice = {true, typed};
+        dialog.accept();
+    };
+    QObject::connect(add, &QPushButton::clicked, &dialog, takeTyped);
+    QObject::connect(field, &QLineEdit::returnPressed, &dialog, takeTyped);
+
+    auto* none = new QPushButton(QStringLiteral("Ohne Namen"), &dialog);
+    none->setObjectName(QStringLiteral("OhneNamen"));
+    none->setAutoDefault(false);
+    add->setAutoDefault(false);
+    QObject::connect(none, &QPushButton::clicked, &dialog, &QDialog::reject);
+    column->addWidget(none);
+    dialog.setMinimumWidth(420);
+    if (runModal(dialog) != QDialog::Accepted)
+        return {};
+    return choice;
+}
+
 int QtDialogs::choose(QWidget& parent, const QString& text, const QStringList& choices)
 {
     QDialog dialog(ownerFor(parent));
@@ -239,5 +314,40 @@ bool QtDialogs::printPreview(QWidget& parent, QPrinter& printer, const std::func
     // Big enough to see a whole page and read its names.
     if (const QScreen* screen = ownerFor(parent)->screen())
         dialog.resize(screen->availableSize() * 0.8);
+    return runModal(dialog) == QDialog::Accepted;
+}
+
+bool QtDialogs::previewPackage(QWidget& parent, const PackagePreview& preview)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setObjectName(QStringLiteral("PackagePreview"));
+    dialog.setWindowTitle(QStringLiteral("Übungspaket öffnen"));
+    auto* layout = new QVBoxLayout(&dialog);
+    QString text = QStringLiteral("Thema: %1\nEinträge: %2\nBilder: %3\nSounds: %4")
+                       .arg(preview.topic)
+                       .arg(preview.entries)
+                       .arg(preview.pictures)
+                       .arg(preview.sounds);
+    if (preview.rightsNotice)
+        text += QStringLiteral("\nmit Urheberrechten");
+    auto* facts = new QLabel(text, &dialog);
+    facts->setObjectName(QStringLiteral("PackageFacts"));
+    facts->setTextFormat(Qt::PlainText); // the topic comes from a stranger's file
+    layout->addWidget(facts);
+    auto* grid = new QGridLayout;
+    for (qsizetype i = 0; i < preview.thumbnails.size(); ++i) {
+        auto* picture = new QLabel(&dialog);
+        picture->setPixmap(QPixmap::fromImage(preview.thumbnails.at(i)));
+        picture->setFixedSize(84, 84);
+        picture->setAlignment(Qt::AlignCenter);
+        grid->addWidget(picture, int(i / 6), int(i % 6));
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Auspacken und laden"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
     return runModal(dialog) == QDialog::Accepted;
 }

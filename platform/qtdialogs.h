@@ -33,8 +33,10 @@ public:
     QString saveFile(QWidget& parent, const FileDialogOptions& options) override;
     QString openPicture(QWidget& parent, const FileDialogOptions& options) override;
     bool print(QWidget& parent, QPrinter& printer) override;
+    PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) override;
     int choose(QWidget& parent, const QString& text, const QStringList& choices) override;
     bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    bool previewPackage(QWidget& parent, const PackagePreview& preview) override;
 
     // The box as it is shown, before it runs. Its text is plain: messages quote names and paths
     // from exercise files, and markup in them would be rendered and its pictures read.

@@ -6,6 +6,8 @@
 #include "exercise/answer.h"
 #include "exercise/random.h"
 
+#include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,25 @@ struct FileDialogOptions
     bool folder = false;       // openFile only: a folder is chosen instead of a file
 };
 
+// "Wer spielt?": a name the child chose or typed, or none ("Ohne Namen", or the dialog closed).
+struct PlayerChoice
+{
+    bool named = false;
+    QString name;
+};
+
+// What the preview of an exercise package shows before anything of it is unpacked.
+struct PackagePreview
+{
+    QString file; // local path
+    QString topic;
+    int entries = 0;
+    int pictures = 0; // without the rights notice
+    int sounds = 0;
+    bool rightsNotice = false;
+    QList<QImage> thumbnails; // of the first pictures
+};
+
 // Every box and dialog belongs to the window that asks for it (`parent`): it opens above that
 // window, modal to the program, and gives the focus back to it when it closes.
 class Dialogs
@@ -54,11 +75,16 @@ public:
     virtual QString openPicture(QWidget& parent, const FileDialogOptions& options) = 0;
     // The print dialog; true when confirmed, with the printer set up by the user.
     virtual bool print(QWidget& parent, QPrinter& printer) = 0;
+    // "Wer spielt?": one button per name in `known`, "Neuer Name" with a field to type one, and
+    // "Ohne Namen".
+    virtual PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) = 0;
     // One of `choices` under `text`, the first chosen at the start; its index, or -1 when cancelled.
     virtual int choose(QWidget& parent, const QString& text, const QStringList& choices) = 0;
     // The print preview of the pages `paint` draws on `printer` (again after every change of the
     // page set-up); from it the print dialog prints them or writes a PDF. True when printed.
     virtual bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+    // The preview of a package; true when the user takes it in.
+    virtual bool previewPackage(QWidget& parent, const PackagePreview& preview) = 0;
 };
 
 // The end of a sound the program plays itself, whichever way it ends: played out, stopped,

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace scorefile {
 
 namespace {
@@ -206,6 +208,20 @@ bool save(const Grid& table, const QString& localPath, quint32 seed, QString* er
     Grid copy;
     scrambledCopy(table, copy, seed);
     return gridtext::writeFile(copy, localPath, error);
+}
+
+QStringList playerNames(const Grid& table)
+{
+    QStringList names;
+    for (const scorelist::Place& place : scorelist::places)
+        for (int r = firstPlaceRow; r < table.rowCountTotal(); ++r) {
+            const QString name = table.cell(place.resultCol + 1, r).trimmed();
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
 }
 
 } // namespace scorefile

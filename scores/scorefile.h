@@ -57,4 +57,7 @@ QByteArray fileBytesFromTable(const Grid& table, quint32 seed);
 bool load(Grid& table, const QString& localPath, quint32 seed, QString* error);
 bool save(const Grid& table, const QString& localPath, quint32 seed, QString* error);
 
+// The names typed beside the results of a plain table, each once, trimmed, in alphabetical order.
+QStringList playerNames(const Grid& table);
+
 } // namespace scorefile

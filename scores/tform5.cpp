@@ -3,20 +3,26 @@
 #include "tform5.h"
 
 #include "exercise/exercise.h"
+#include "exercise/grid.h"
 #include "exercise/settings.h"
+#include "scores/learningrecord.h"
 #include "scores/scorefile.h"
 #include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/keptwindow.h"
 #include "ui/picturebox.h"
+#include "ui/practiceoptions.h"
 #include "ui/stringgrid.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +90,13 @@ void TForm5::buildControls()
     Button1->setFont(narrowFont(19));
     Button1->setGeometry(640, 464, 224, 33);
     connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+
+    Button2 = new QPushButton(QStringLiteral("Speichern und üben"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setFont(narrowFont(19));
+    Button2->setGeometry(400, 464, 224, 33);
+    Button2->hide();
+    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
 }
 
 void TForm5::FormCreate()
@@ -149,7 +162,38 @@ bool TForm5::saveAndClose()
 
 void TForm5::Button1Click()
 {
-    saveAndClose();
+    if (saveAndClose())
+        offerPractice({});
+}
+
+void TForm5::Button2Click()
+{
+    const ScoreFileOutcome::Kind outcome = saveScoreTable().kind;
+    if (outcome == ScoreFileOutcome::FolderNotMade)
+        return;
+    if (outcome != ScoreFileOutcome::Saved) {
+        // As "Speichern und schließen" after a failed save; the practice waits for a save.
+        backToMainWindow(Leave::Stay);
+        return;
+    }
+    const std::function<void()> practise = std::exchange(m_practiseMisses, {});
+    offerPractice({});
+    const QPointer<QWidget> game = m_shownBy;
+    // The game keeps the level it had before this window came over it.
+    stepDownAndHide();
+    if (game) {
+        game->raise();
+        game->activateWindow();
+    }
+    if (practise)
+        practise();
+}
+
+void TForm5::offerPractice(std::function<void()> practise)
+{
+    // Without "Wer spielt?" the window has its one way out, as it always had.
+    m_practiseMisses = whoPlaysIsOn() ? std::move(practise) : std::function<void()>();
+    Button2->setVisible(bool(m_practiseMisses));
 }
 
 void TForm5::closeEvent(QCloseEvent* event)
@@ -200,7 +244,7 @@ void TForm5::stayAbove(QWidget* game)
     });
 }
 
-void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy)
+void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy, std::function<void()> practiseMisses)
 {
     // Before showing, so that the titles of a loaded file take their place.
     m_table->takeGameTitles(list);
@@ -216,6 +260,9 @@ void TForm5::addResult(ScoreList list, const QString& text, QWidget* shownBy)
     activateWindow();
 
     m_table->enterResult(list, text);
+    if (const QString name = player(); !name.isEmpty())
+        m_table->cells().setCell(scorelist::nameColumn(list), 1, name);
+    offerPractice(std::move(practiseMisses));
 
     StringGrid1->setFocus();
     StringGrid1->setCurrentCell(scorelist::nameColumn(list), 1);
@@ -267,6 +314,7 @@ void TForm5::dropUnsavedResult()
     // Read again as stored; what cannot be read leaves empty lists, as a failed load does, and
     // the next showing reads the file anyway. Its failure was told when it happened.
     m_table->dropUnsavedResults();
+    offerPractice({});
     stepDownAndHide();
 }
 
@@ -294,4 +342,72 @@ void TForm5::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect()); // the background fills the client area
+}
+
+// ---- Who plays ----
+
+QStringList TForm5::knownPlayers()
+{
+    const ScoreFileOwner owner = scoreFileOwner();
+    QString path;
+    QString error;
+    if (!owner.userNameError.isEmpty() ||
+        !scorefile::composePath(owner.dataFolder, owner.topic, owner.userName, &path, &error))
+        return {};
+    Grid table(0, 0);
+    scorefile::setEmptyLists(table);
+    QStringList names;
+    if (QFileInfo(path).isFile() && scorefile::load(table, path, m_scrambleSeed, &error))
+        names = scorefile::playerNames(table);
+    for (const QString& name : learningrecord::playersBeside(path))
+        if (!names.contains(name))
+            names << name;
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
+}
+
+bool TForm5::whoPlaysIsOn() const
+{
+    const auto* source = dynamic_cast<const PracticeOptionsSource*>(mainWindow());
+    return source && source->practiceOptions().askPlayer;
+}
+
+void TForm5::askWhoPlays(QWidget& window)
+{
+    if (!whoPlaysIsOn() || !m_player.isEmpty())
+        return;
+    const PlayerChoice choice = m_services.dialogs.choosePlayer(window, knownPlayers());
+    const QString name = choice.name.trimmed().left(learningrecord::maxPlayerNameLength);
+    if (choice.named && !name.isEmpty())
+        m_player = name;
+}
+
+QString TForm5::player() const
+{
+    // Turned off during the run: the games and this window behave as without it.
+    return whoPlaysIsOn() ? m_player : QString();
+}
+
+void TForm5::addToRecord(const learningrecord::Tally& tally, QWidget& window)
+{
+    const QString name = player();
+    if (tally.isEmpty() || name.isEmpty())
+        return;
+    const ScoreFileOwner owner = scoreFileOwner();
+    QString scoreFile;
+    QString error;
+    if (!owner.userNameError.isEmpty() ||
+        !scorefile::composePath(owner.dataFolder, owner.topic, owner.userName, &scoreFile, &error) ||
+        !scorefile::makeFolders(owner.dataFolder, scoreFile, &error))
+        return; // the score window tells these when it loads
+    const QString file = learningrecord::fileOf(scoreFile, name);
+    if (file.isEmpty())
+        return;
+    const learningrecord::Outcome outcome = learningrecord::update(file, tally, m_services.env.shortDate());
+    // Told once in a run: the next round must not bring the same box again.
+    if (!outcome.message.isEmpty() && !m_toldRecords.contains(file)) {
+        m_toldRecords.insert(file);
+        m_services.dialogs.information(window, outcome.message);
+    }
 }

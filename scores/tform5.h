@@ -8,7 +8,9 @@
 #include "ui/results.h"
 
 #include <QPointer>
+#include <QSet>
 
+#include <functional>
 #include <memory>
 
 struct AppSettings;
@@ -18,7 +20,7 @@ class QLabel;
 class QPushButton;
 class StringGrid;
 
-class TForm5 : public Form, public ResultSink
+class TForm5 : public Form, public ResultSink, public Players
 {
     Q_OBJECT
 public:
@@ -29,14 +31,22 @@ public:
     // moves its list down one place, enters the result in place 1 and puts the cursor into the
     // empty name cell beside it. A multiple-choice result first writes the game's titles, which
     // a loaded file's own titles replace. The window stays above `shownBy`.
-    void addResult(ScoreList list, const QString& text, QWidget* shownBy = nullptr) override;
+    void addResult(ScoreList list, const QString& text, QWidget* shownBy = nullptr,
+                   std::function<void()> practiseMisses = {}) override;
     bool settleBeforeLeaving() override;
+
+    void askWhoPlays(QWidget& window) override;
+    QString player() const override;
+    void addToRecord(const learningrecord::Tally& tally, QWidget& window) override;
+    // The names the choice offers: those in the topic's score file and those with a record.
+    QStringList knownPlayers();
     bool holdsUnsavedResult() const { return m_table->hasUnsavedResult(); }
 
     PictureBox* Image1;
     StringGrid* StringGrid1;
     QLabel* Label1;
     QPushButton* Button1;
+    QPushButton* Button2; // "Speichern und üben", while the game just played has misses to practise
 
     // The lists this window shows; made at creation.
     ScoreTable& table() { return *m_table; }
@@ -46,6 +56,7 @@ public slots:
     void FormShow() override;
     void StringGrid1DrawCell();
     void Button1Click();
+    void Button2Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,10 +78,16 @@ private:
     void focusNameEditor();
     // The unsaved result goes: the table as its file holds it, the window hidden.
     void dropUnsavedResult();
+    // "Speichern und üben" shown with a practice to run, hidden without.
+    void offerPractice(std::function<void()> practise);
+    bool whoPlaysIsOn() const;
 
     const Exercise& m_exercise;
     // Read once at creation: a seed edited during the run must not save a table loaded with another.
     quint32 m_scrambleSeed = 0;
     std::unique_ptr<ScoreTable> m_table;
     QPointer<QWidget> m_shownBy;
+    std::function<void()> m_practiseMisses;
+    QString m_player; // kept for the run
+    QSet<QString> m_toldRecords;
 };

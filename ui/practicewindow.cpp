@@ -45,6 +45,12 @@ PracticeWindow::~PracticeWindow()
 
 void PracticeWindow::launch()
 {
+    askWhoPlays();
+    showInFront();
+}
+
+void PracticeWindow::showInFront()
+{
     bringBackIfMinimised(this);
     if (isVisible())
         raise();
@@ -72,6 +78,7 @@ void PracticeWindow::endProgram()
     QWidget* main = mainWindow();
     if (!main)
         return;
+    saveTally();
     // The main window's question "Änderungen speichern?" must not open behind this window.
     const FormStyle style = formStyle(this);
     const FormStyle mainStyle = formStyle(main);
@@ -230,10 +237,36 @@ bool PracticeWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void PracticeWindow::enterResult(ScoreList list, const QString& text)
+void PracticeWindow::enterResult(ScoreList list, const QString& text, std::function<void()> practiseMisses)
 {
     if (auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5"))))
-        sink->addResult(list, text, this);
+        sink->addResult(list, text, this, std::move(practiseMisses));
+}
+
+void PracticeWindow::askWhoPlays()
+{
+    if (auto* players = dynamic_cast<Players*>(m_forms.find(QStringLiteral("Form5"))))
+        players->askWhoPlays(*this);
+}
+
+void PracticeWindow::saveTally()
+{
+    const learningrecord::Tally done = std::exchange(m_tally, learningrecord::Tally(m_tally.game(), m_tally.retry()));
+    if (auto* players = dynamic_cast<Players*>(m_forms.find(QStringLiteral("Form5"))))
+        players->addToRecord(done, *this);
+}
+
+void PracticeWindow::startTally(const QString& game, bool retry)
+{
+    saveTally();
+    m_tally = learningrecord::Tally(game, retry);
+}
+
+void PracticeWindow::hideEvent(QHideEvent* event)
+{
+    // Whichever way the window goes, what was played stays in the record.
+    saveTally();
+    QWidget::hideEvent(event);
 }
 
 bool PracticeWindow::scoreWindowLetsGo()

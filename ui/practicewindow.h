@@ -4,6 +4,7 @@
 
 #include "exercise/exercise.h"
 #include "exercise/settings.h"
+#include "scores/learningrecord.h"
 #include "ui/form.h"
 #include "ui/results.h"
 
@@ -40,6 +41,9 @@ public:
     QFrame* feedbackFrame() const;
 
 protected:
+    // Shown, or brought to the front when it is open.
+    void showInFront();
+
     // Closes the main window, which ends the program through its own closing question; this
     // window steps back from its level meanwhile, and keeps it when the close is refused.
     void endProgram();
@@ -81,8 +85,18 @@ protected:
     // Runs `then` after `ms` milliseconds without blocking; input is ignored meanwhile.
     void pauseThen(int ms, std::function<void()> then);
 
-    // The score window takes the result and stays above this window.
-    void enterResult(ScoreList list, const QString& text);
+    // The score window takes the result and stays above this window; `practiseMisses`, when
+    // given, is what its "Speichern und üben" runs here afterwards.
+    void enterResult(ScoreList list, const QString& text, std::function<void()> practiseMisses = {});
+
+    // "Wer spielt?", when the settings ask for it and nobody was chosen yet in this run.
+    void askWhoPlays();
+    // What the game added since the last save goes into the player's learning record; a fresh
+    // tally of `game` follows (`retry` for a round of "Nochmal die schwierigen").
+    void saveTally();
+    void startTally(const QString& game, bool retry = false);
+    learningrecord::Tally m_tally;
+    void hideEvent(QHideEvent* event) override;
     // Before a way out of the game: the score window asks about a result not saved yet. False
     // when the child stays there to type the name, and the way out is not taken.
     bool scoreWindowLetsGo();

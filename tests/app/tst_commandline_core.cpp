@@ -13,6 +13,8 @@ class TestCommandLine : public QObject
 private slots:
     void requests_data();
     void requests();
+    void packageRequests_data();
+    void packageRequests();
     void refusals_data();
     void refusals();
     void sheets_data();
@@ -63,6 +65,40 @@ void TestCommandLine::requests()
     QVERIFY(r.message.isEmpty());
 }
 
+void TestCommandLine::packageRequests_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("exerciseFile");
+    QTest::addColumn<QString>("packageFile");
+    QTest::addColumn<bool>("replace");
+    const int exporting = int(Request::Action::Export);
+    const int importing = int(Request::Action::Import);
+    QTest::newRow("export") << QStringList{u"--exportieren"_s, u"Vögel.ueb"_s, u"/media/stick/Vögel.uebz"_s}
+                            << exporting << u"Vögel.ueb"_s << u"/media/stick/Vögel.uebz"_s << false;
+    QTest::newRow("export, target first")
+        << QStringList{u"ziel.uebz"_s, u"--exportieren=a.ueb"_s} << exporting << u"a.ueb"_s << u"ziel.uebz"_s << false;
+    QTest::newRow("import") << QStringList{u"--importieren"_s, u"Vögel.uebz"_s, u"--daten"_s, u"/srv/d"_s} << importing
+                            << QString() << u"Vögel.uebz"_s << false;
+    QTest::newRow("import, replacing") << QStringList{u"--ersetzen"_s, u"--importieren"_s, u"Vögel.uebz"_s} << importing
+                                       << QString() << u"Vögel.uebz"_s << true;
+}
+
+void TestCommandLine::packageRequests()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, action);
+    QFETCH(QString, exerciseFile);
+    QFETCH(QString, packageFile);
+    QFETCH(bool, replace);
+    const Request r = commandline::parse(QStringList{u"namfindel"_s} + args);
+    QCOMPARE(int(r.action), action);
+    QCOMPARE(r.exerciseFile, exerciseFile);
+    QCOMPARE(r.packageFile, packageFile);
+    QCOMPARE(r.replace, replace);
+    QVERIFY(r.message.isEmpty());
+}
+
 void TestCommandLine::refusals_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -72,6 +108,20 @@ void TestCommandLine::refusals_data()
     QTest::newRow("unknown beside help") << QStringList{u"--help"_s, u"--bunt"_s} << u"Unbekannte Option „--bunt“."_s;
     QTest::newRow("folder missing") << QStringList{u"--daten"_s} << u"Bei der Option „--daten“ fehlt der Wert."_s;
     QTest::newRow("empty folder") << QStringList{u"--daten="_s} << u"Bei der Option „--daten“ fehlt der Ordner."_s;
+    const QString exportUsage = u"Aufruf: namfindel --exportieren UEBUNG.ueb ZIEL.uebz [--daten ORDNER]"_s;
+    QTest::newRow("export without a target") << QStringList{u"--exportieren"_s, u"a.ueb"_s} << exportUsage;
+    QTest::newRow("export with two targets")
+        << QStringList{u"--exportieren"_s, u"a.ueb"_s, u"b.uebz"_s, u"c.uebz"_s} << exportUsage;
+    QTest::newRow("import with a file beside")
+        << QStringList{u"--importieren"_s, u"a.uebz"_s, u"b.ueb"_s}
+        << u"Aufruf: namfindel --importieren DATEI.uebz [--daten ORDNER] [--ersetzen]"_s;
+    QTest::newRow("both at once") << QStringList{u"--importieren"_s, u"a.uebz"_s, u"--exportieren"_s, u"b.ueb"_s}
+                                  << u"„--exportieren“ und „--importieren“ gehen nicht zusammen."_s;
+    QTest::newRow("replace alone") << QStringList{u"--ersetzen"_s, u"a.ueb"_s}
+                                   << u"„--ersetzen“ gehört zu „--aus-ordner ORDNER“ oder „--importieren DATEI“."_s;
+    QTest::newRow("a package and a sheet")
+        << QStringList{u"--importieren"_s, u"a.uebz"_s, u"--blatt"_s, u"karten"_s}
+        << u"Ein Übungspaket geht nicht zusammen mit „--blatt“ oder „--aus-ordner“."_s;
     QTest::newRow("topic without a folder")
         << QStringList{u"--thema"_s, u"Vögel"_s} << u"„--thema“ und „--ersetzen“ gehören zu „--aus-ordner ORDNER“."_s;
     QTest::newRow("folder import and an exercise file")
@@ -142,7 +192,8 @@ void TestCommandLine::helpIsGerman()
     const QString help = commandline::helpText();
     for (const QString& part :
          {u"Aufruf: namfindel"_s, u"-h, --help"_s, u"Zeigt diese Hilfe an."_s, u"-v, --version"_s, u"--daten ORDNER"_s,
-          u"Wo die Daten liegen:"_s, u"~/.local/share/Namfindel"_s, u"/etc/xdg/namfindel/Namfindel.ini"_s})
+          u"--exportieren UEBUNG"_s, u"--importieren DATEI"_s, u"--ersetzen"_s, u"Wo die Daten liegen:"_s,
+          u"~/.local/share/Namfindel"_s, u"/etc/xdg/namfindel/Namfindel.ini"_s})
         QVERIFY2(help.contains(part), qPrintable(part));
     // Qt's own options stay out of the help, and so does the parser's English.
     for (const QString& part : {u"platform"_s, u"Usage"_s, u"Displays"_s, u"Options:"_s})

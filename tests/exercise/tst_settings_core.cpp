@@ -53,6 +53,9 @@ void TestSettings::readsWhatIsTyped_data()
     two.nameReveal = NameReveal::AfterTwoSeconds;
     QTest::newRow("two seconds, spaces, caps") << " NameZeigen = 2 \nNamenVorsprechen=NEIN\n"_ba << two;
     QTest::newRow("unknown values keep the defaults") << "NamenVorsprechen=vielleicht\nNameZeigen=5\n"_ba << d;
+    PracticeOptions players = d;
+    players.askPlayer = true;
+    QTest::newRow("who plays") << "WerSpielt=ja\n"_ba << players;
     QTest::newRow("other section is not ours") << "[Sonst]\nNamenVorsprechen=ja\n"_ba << d;
     PracticeOptions speak = d;
     speak.speakNames = true;
@@ -78,6 +81,7 @@ void TestSettings::roundTrip_data()
     QTest::newRow("feedback, 2 s") << PracticeOptions{false, true, NameReveal::AfterTwoSeconds, false};
     QTest::newRow("click, wait") << PracticeOptions{false, false, NameReveal::OnClick, true};
     QTest::newRow("all") << PracticeOptions{true, true, NameReveal::OnClick, true};
+    QTest::newRow("who plays") << PracticeOptions{false, false, NameReveal::AfterThreeSeconds, false, true};
 }
 
 void TestSettings::roundTrip()
@@ -102,7 +106,8 @@ void TestSettings::keepsTheRestOfTheFile_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
-    const QByteArray ours = "NamenVorsprechen=ja\nRueckmeldung=nein\nNameZeigen=Klick\nTonAbwarten=ja\n";
+    const QByteArray ours =
+        "NamenVorsprechen=ja\nRueckmeldung=nein\nNameZeigen=Klick\nTonAbwarten=ja\nWerSpielt=nein\n";
     QTest::newRow("no file") << QByteArray() << ours;
     QTest::newRow("other keys, comment, odd spacing")
         << "; von der Lehrerin\nHomepage = C:\\Lernen\\start.html\nScoreSeed=42\n"_ba
@@ -112,10 +117,10 @@ void TestSettings::keepsTheRestOfTheFile_data()
     QTest::newRow("Windows line ends")
         << "Homepage=www.example.org\r\nScoreSeed=7\r\n"_ba
         << "Homepage=www.example.org\r\nScoreSeed=7\r\nNamenVorsprechen=ja\r\nRueckmeldung=nein\r\n"
-           "NameZeigen=Klick\r\nTonAbwarten=ja\r\n"_ba;
+           "NameZeigen=Klick\r\nTonAbwarten=ja\r\nWerSpielt=nein\r\n"_ba;
     QTest::newRow("keys in place, the rest untouched")
         << "Rueckmeldung=ja\nHomepage=a,b\nNamenVorsprechen=nein\n"_ba
-        << "Rueckmeldung=nein\nHomepage=a,b\nNamenVorsprechen=ja\nNameZeigen=Klick\nTonAbwarten=ja\n"_ba;
+        << "Rueckmeldung=nein\nHomepage=a,b\nNamenVorsprechen=ja\nNameZeigen=Klick\nTonAbwarten=ja\nWerSpielt=nein\n"_ba;
     QTest::newRow("before another section, which keeps its own key")
         << "ScoreSeed=42\n\n[Sonst]\nNamenVorsprechen=nein\n"_ba
         << "ScoreSeed=42\n"_ba + ours + "\n[Sonst]\nNamenVorsprechen=nein\n"_ba;

@@ -9,6 +9,7 @@ set -uo pipefail
 build="$(cd "$1" && pwd)" source="$(cd "$2" && pwd)" mimecheck="$3"
 id=io.github.namfindel.Namfindel
 filetype=application/x-namfindel-uebung
+packagetype=application/x-namfindel-paket
 fileicon=application-x-namfindel-uebung
 
 for tool in desktop-file-validate appstreamcli; do
@@ -91,7 +92,7 @@ if [ -f "$desktop" ]; then
     [ "$(entry Exec)" = "namfindel %f" ] || fail "Exec is '$(entry Exec)'"
     [ "$(entry TryExec)" = namfindel ] || fail "TryExec is '$(entry TryExec)'"
     [ "$(entry Icon)" = "$id" ] || fail "Icon is '$(entry Icon)'"
-    [ "$(entry MimeType)" = "$filetype;" ] || fail "MimeType is '$(entry MimeType)'"
+    [ "$(entry MimeType)" = "$filetype;$packagetype;" ] || fail "MimeType is '$(entry MimeType)'"
     [ "$(entry Categories)" = "Education;Qt;" ] || fail "Categories is '$(entry Categories)'"
     [ -n "$(entry 'Name\[de\]')" ] || fail "no German name"
     [ -n "$(entry 'Comment\[de\]')" ] || fail "no German comment"
@@ -102,17 +103,21 @@ if [ -f "$metainfo" ]; then
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo launches no $id.desktop"
     grep -q "<binary>namfindel</binary>" "$metainfo" || fail "metainfo provides no binary namfindel"
     grep -q "<mediatype>$filetype</mediatype>" "$metainfo" || fail "metainfo provides no $filetype"
+    grep -q "<mediatype>$packagetype</mediatype>" "$metainfo" || fail "metainfo provides no $packagetype"
     grep -q '<summary xml:lang="de">' "$metainfo" || fail "metainfo has no German summary"
 fi
 
 # ---- The file type, as Qt reads the installed XML (and nothing of the system's) ----
 export XDG_DATA_HOME="$work/home/data" XDG_DATA_DIRS="$share"
-readarray -t lines < <(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 LANGUAGE=de "$mimecheck" x.ueb "$share/namfindel/sample/Dateien/Flaggen.ueb" "Vögel im Garten.UEB" x.csv)
-want="$filetype	csv	$fileicon	Namfindel-Übung"
+readarray -t lines < <(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 LANGUAGE=de "$mimecheck" x.ueb "$share/namfindel/sample/Dateien/Flaggen.ueb" "Vögel im Garten.UEB" x.csv "Vögel.uebz" x.zip)
+want="$filetype	csv	$fileicon	Namfindel-Übung	-"
 [ "${lines[0]:-}" = "$want" ] || fail "x.ueb is '${lines[0]:-}', expected '$want'"
 [ "${lines[1]:-}" = "$want" ] || fail "the installed sample is '${lines[1]:-}', expected '$want'"
 [ "${lines[2]:-}" = "$want" ] || fail "a .UEB file is '${lines[2]:-}', expected '$want'"
 [ "${lines[3]%%	*}" != "$filetype" ] || fail "x.csv is taken for an exercise"
+want="$packagetype	-	$fileicon	Namfindel-Übungspaket	zip"
+[ "${lines[4]:-}" = "$want" ] || fail "a .uebz file is '${lines[4]:-}', expected '$want'"
+[ "${lines[5]%%	*}" != "$packagetype" ] || fail "x.zip is taken for an exercise package"
 
 # ---- The installed program, moved and read-only, started by a new user ----
 # It finds its manual and sample from its own file, not from the prefix it was installed for.

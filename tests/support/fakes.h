@@ -25,7 +25,9 @@ public:
     QQueue<Answer> askAnswers;              // for ask(); unscripted: No
     QQueue<QString> files;                  // next open/save/picture dialog choices ("" = cancel)
     QQueue<bool> printAnswers;              // unscripted: cancelled
+    QQueue<bool> packageAnswers;            // for previewPackage(); unscripted: cancelled
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
+    QQueue<PlayerChoice> playerChoices;     // "Wer spielt?"; unscripted: "Ohne Namen"
     QQueue<int> choices;                    // for choose(); unscripted: cancelled (-1)
     // For printPreview(): whether the user prints from it (unscripted: closes it), and what the
     // preview does with the printer before the pages are painted (a PDF file, another page).
@@ -38,8 +40,10 @@ public:
     QStringList errors;
     QList<FileDialogOptions> fileDialogs;
     QStringList fileDialogKinds;                      // "open", "save", "picture"
+    QList<QStringList> playerLists;                   // the names each "Wer spielt?" offered
     QList<QPair<QString, QStringList>> chooseDialogs; // text and choices of every choose()
     int previews = 0;
+    QList<PackagePreview> packagePreviews;
 
     QStringList allMessages() const { return informations + questions + errors; }
 
@@ -94,6 +98,18 @@ public:
         if (ok && onPrint)
             onPrint(printer);
         return ok;
+    }
+    PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) override
+    {
+        parents << &parent;
+        playerLists << known;
+        return playerChoices.isEmpty() ? PlayerChoice{} : playerChoices.dequeue();
+    }
+    bool previewPackage(QWidget& parent, const PackagePreview& preview) override
+    {
+        parents << &parent;
+        packagePreviews << preview;
+        return packageAnswers.isEmpty() ? false : packageAnswers.dequeue();
     }
 
     int choose(QWidget& parent, const QString& text, const QStringList& offered) override

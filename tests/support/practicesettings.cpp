@@ -38,6 +38,7 @@ bool choosePracticeOptions(TForm1& main, const PracticeOptions& options)
                                                                              : window->RadioButton2;
     QTest::mouseClick(reveal, Qt::LeftButton, {}, QPoint(8, reveal->height() / 2));
     setBox(window->CheckBox3, options.waitForSound);
+    setBox(window->CheckBox4, options.askPlayer);
     QTest::mouseClick(window->Button1, Qt::LeftButton);
     return !window->isVisible() && main.practiceOptions() == options;
 }
