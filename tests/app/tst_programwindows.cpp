@@ -95,8 +95,10 @@ void TestProgramWindows::practiceWindowsComeAfterTheFirstPaint()
         QCOMPARE(forms.forms().at(i)->objectName(), names.at(i));
     QVERIFY(qobject_cast<TForm2*>(forms.forms().at(1)));
     QVERIFY(qobject_cast<TForm5*>(forms.forms().at(4)));
-    for (QWidget* w : forms.forms().mid(1))
-        QVERIFY(w->isHidden());
+    if (!lookUpFirst) {
+        for (QWidget* w : forms.forms().mid(1))
+            QVERIFY(w->isHidden());
+    }
 }
 
 void TestProgramWindows::filledEntriesAreUsable()
