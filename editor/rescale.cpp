@@ -113,8 +113,14 @@ bool writeJpeg(const QImage& picture, const QString& localPath, int quality, QSt
 
 rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height, QString* error)
 {
+    return RescaleJpegFileTo(localPath, localPath, width, height, error);
+}
+
+rescale::Failure RescaleJpegFileTo(const QString& sourcePath, const QString& targetPath, int width, int height,
+                                   QString* error)
+{
     using rescale::Failure;
-    const QString shown = QDir::toNativeSeparators(localPath);
+    const QString shown = QDir::toNativeSeparators(sourcePath);
     const auto fail = [error](Failure failure, const QString& text) {
         if (error)
             *error = text;
@@ -130,7 +136,7 @@ rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height
     QImage picture;
     {
         // The reader is closed before the file is replaced: some systems refuse to replace an open file.
-        QImageReader reader(localPath);
+        QImageReader reader(sourcePath);
         reader.setAutoTransform(true);
         const QSize stored = reader.size();
         if (!stored.isValid() || stored.isEmpty())
@@ -156,7 +162,7 @@ rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height
         picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QString written;
-    if (!rescale::writeJpeg(picture, localPath, rescale::rewriteQuality, &written))
+    if (!rescale::writeJpeg(picture, targetPath, rescale::rewriteQuality, &written))
         return fail(Failure::NotWritten, written);
     return Failure::None;
 }
