@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -45,6 +46,9 @@ bool rescaledByName(const QString& path)
 }
 
 namespace {
+
+// Larger files are read piecewise by the decoder, as any picture of the program is.
+constexpr qint64 wholeReadBytes = 32ll * 1024 * 1024;
 
 bool turnedByTag(const QImageReader& reader)
 {
@@ -135,8 +139,23 @@ rescale::Failure RescaleJpegFileTo(const QString& sourcePath, const QString& tar
 
     QImage picture;
     {
-        // The reader is closed before the file is replaced: some systems refuse to replace an open file.
-        QImageReader reader(sourcePath);
+        // A photo of a usual size is read whole: the decoder then takes it from memory instead of
+        // asking the file for every few kilobytes. The reader and the file are closed before the
+        // file is replaced: some systems refuse to replace an open file.
+        QByteArray whole;
+        QFile file(sourcePath);
+        if (programfolder::isRegularFile(sourcePath) && file.open(QIODevice::ReadOnly) &&
+            file.size() <= rescale::wholeReadBytes)
+            whole = file.readAll();
+        file.close();
+        QBuffer buffer(&whole);
+        QImageReader reader;
+        if (whole.isEmpty()) {
+            reader.setFileName(sourcePath);
+        } else {
+            buffer.open(QIODevice::ReadOnly);
+            reader.setDevice(&buffer);
+        }
         reader.setAutoTransform(true);
         const QSize stored = reader.size();
         if (!stored.isValid() || stored.isEmpty())
