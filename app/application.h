@@ -25,4 +25,8 @@ void setUp(QApplication& app);
 // Creates Form1 to Form5 in this order into the registry and returns the main window. The
 // settings are read once here, from the settings files of `folders`.
 TForm1* createForms(Services& services, FormRegistry& forms, const Folders& folders, const QStringList& args);
+// The same for the program's start: Form1 now, Form2 to Form5 right after the main window's first
+// paint, which does not need them; a look-up of any window before then makes them at once.
+TForm1* createFormsAroundFirstPaint(Services& services, FormRegistry& forms, const Folders& folders,
+                                    const QStringList& args);
 } // namespace application

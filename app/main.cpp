@@ -123,7 +123,7 @@ int main(int argc, char** argv)
 
     FormRegistry forms;
     const QStringList exerciseFile = request.exerciseFile.isEmpty() ? QStringList() : QStringList{request.exerciseFile};
-    TForm1* form1 = application::createForms(services, forms, folders, exerciseFile);
+    TForm1* form1 = application::createFormsAroundFirstPaint(services, forms, folders, exerciseFile);
     if (startupprobe::enabled()) // the count looks at every picture file
         startupprobe::noteFolders(folders.data(), form1->exercise().usableEntries().size());
     // Closing the main window ends the program, even with a practice window still open.

@@ -1,8 +1,10 @@
-// Multiple-choice benchmark: how long a new round takes, from the click on a picture to the
-// repaint that shows the next three pictures and the name, over 72 large pictures of four kinds,
-// with the cache emptied (cold) and after every picture was shown once; with the decode floor,
-// the paint floor, the event loop's lateness and the peak memory; and, with "Namen vorsprechen", how
-// long after the round is on the screen its name starts to be said.
+// Multiple-choice benchmark: how long a round takes to show, over 72 large pictures of four kinds:
+// the first one, from the click on "Multiple Choice" in the main window to the repaint that shows
+// its three pictures and the name, with the cache emptied (cold), against the three decoded one
+// after another (the floor); the next ones, from the click on a picture, cold and after every
+// picture was shown once; with the paint floor, the event loop's lateness and the peak memory;
+// with "Namen vorsprechen", how long after the round is on the screen its name starts to be said;
+// and how long one update of the learning record takes.
 #include "app/application.h"
 #include "benchsupport.h"
 #include "editor/tform1.h"
@@ -166,14 +168,14 @@ struct Bench
         world.random.draws.enqueue(int(pick() % 3));
     }
 
-    // Click on a picture to the end of the repaint showing the next round.
-    double round(const std::array<int, 3>& rows)
+    // A click on `target` to the end of the repaint showing the round of `rows`.
+    double clickToRound(QWidget* target, const std::array<int, 3>& rows)
     {
         script(rows);
         auto* watch = static_cast<PaintWatch*>(qApp);
         const auto t0 = Clock::now();
         watch->arm();
-        click(form4->Image2);
+        click(target);
         waitFor([watch] { return watch->painted(); });
         const double ms = msSince(t0);
         if (form4->choiceList().mid(0, 3) != QList<int>{rows[0], rows[1], rows[2]}) {
@@ -181,6 +183,20 @@ struct Bench
             std::exit(1);
         }
         return ms;
+    }
+
+    // Click on a picture to the end of the repaint showing the next round.
+    double round(const std::array<int, 3>& rows) { return clickToRound(form4->Image2, rows); }
+
+    // Click on "Multiple Choice" in the main window to the end of the repaint showing the first round.
+    double firstRound(const std::array<int, 3>& rows) { return clickToRound(form1->Button10, rows); }
+
+    // "zurück": the window goes, the main window is in front again.
+    void back()
+    {
+        click(form4->Label3);
+        waitFor([this] { return form4->isHidden(); });
+        QCoreApplication::processEvents();
     }
 };
 
@@ -241,18 +257,30 @@ int main(int argc, char** argv)
 
     PictureCache& cache = b.world.pictures;
     const QSize box = TForm4::choiceSize;
+    const auto decodedThree = [&cache](qint64 before) {
+        if (cache.stats().decodes == before + 3)
+            return true;
+        std::fprintf(stderr, "a cold round decoded %lld pictures, not 3\n",
+                     static_cast<long long>(cache.stats().decodes - before));
+        return false;
+    };
     for (int kind = 0; kind < 4; ++kind) {
-        std::vector<double> cold, floor, warm, paint;
+        std::vector<double> cold, next, floor, warm, paint;
         for (int i = 0; i < kColdRounds; ++i) {
+            // The first round, from the main window.
             const auto rows = b.pickRows(kind);
+            b.back();
             cache.clear();
-            const qint64 decodes = cache.stats().decodes;
-            cold.push_back(b.round(rows));
-            if (cache.stats().decodes != decodes + 3) {
-                std::fprintf(stderr, "a cold round decoded %lld pictures, not 3\n",
-                             static_cast<long long>(cache.stats().decodes - decodes));
+            qint64 decodes = cache.stats().decodes;
+            cold.push_back(b.firstRound(rows));
+            if (!decodedThree(decodes))
                 return 1;
-            }
+            // A next round, with the cache emptied again.
+            cache.clear();
+            decodes = cache.stats().decodes;
+            next.push_back(b.round(b.pickRows(kind)));
+            if (!decodedThree(decodes))
+                return 1;
             // The same three one after another at place size, on a worker while the loop runs on.
             auto sequential = std::async(std::launch::async, [&] {
                 PictureCache own;
@@ -278,10 +306,10 @@ int main(int argc, char** argv)
             waitFor([&] { return app.painted(); });
             paint.push_back(msSince(t0));
         }
-        std::printf("choice %s: cold round %.1f ms (floor %.1f ms), round median %.2f ms p99 %.2f ms "
-                    "(paint floor %.2f ms)\n",
-                    kinds[kind].name, median(cold), median(floor), median(warm), benchsupport::quantile(warm, 0.99),
-                    median(paint));
+        std::printf("choice %s: cold round %.1f ms (floor %.1f ms, ratio %.2f), cold next round %.1f ms, round median "
+                    "%.2f ms p99 %.2f ms (paint floor %.2f ms)\n",
+                    kinds[kind].name, median(cold), median(floor), median(cold) / median(floor), median(next),
+                    median(warm), benchsupport::quantile(warm, 0.99), median(paint));
         std::fflush(stdout);
     }
     // The spoken name: from the end of a cold round's paint to the play call for its prompt.

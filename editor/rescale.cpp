@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -45,6 +46,9 @@ bool rescaledByName(const QString& path)
 }
 
 namespace {
+
+// Larger files are read piecewise by the decoder, as any picture of the program is.
+constexpr qint64 wholeReadBytes = 32ll * 1024 * 1024;
 
 bool turnedByTag(const QImageReader& reader)
 {
@@ -113,8 +117,14 @@ bool writeJpeg(const QImage& picture, const QString& localPath, int quality, QSt
 
 rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height, QString* error)
 {
+    return RescaleJpegFileTo(localPath, localPath, width, height, error);
+}
+
+rescale::Failure RescaleJpegFileTo(const QString& sourcePath, const QString& targetPath, int width, int height,
+                                   QString* error)
+{
     using rescale::Failure;
-    const QString shown = QDir::toNativeSeparators(localPath);
+    const QString shown = QDir::toNativeSeparators(sourcePath);
     const auto fail = [error](Failure failure, const QString& text) {
         if (error)
             *error = text;
@@ -129,8 +139,23 @@ rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height
 
     QImage picture;
     {
-        // The reader is closed before the file is replaced: some systems refuse to replace an open file.
-        QImageReader reader(localPath);
+        // A photo of a usual size is read whole: the decoder then takes it from memory instead of
+        // asking the file for every few kilobytes. The reader and the file are closed before the
+        // file is replaced: some systems refuse to replace an open file.
+        QByteArray whole;
+        QFile file(sourcePath);
+        if (programfolder::isRegularFile(sourcePath) && file.open(QIODevice::ReadOnly) &&
+            file.size() <= rescale::wholeReadBytes)
+            whole = file.readAll();
+        file.close();
+        QBuffer buffer(&whole);
+        QImageReader reader;
+        if (whole.isEmpty()) {
+            reader.setFileName(sourcePath);
+        } else {
+            buffer.open(QIODevice::ReadOnly);
+            reader.setDevice(&buffer);
+        }
         reader.setAutoTransform(true);
         const QSize stored = reader.size();
         if (!stored.isValid() || stored.isEmpty())
@@ -156,7 +181,7 @@ rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height
         picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QString written;
-    if (!rescale::writeJpeg(picture, localPath, rescale::rewriteQuality, &written))
+    if (!rescale::writeJpeg(picture, targetPath, rescale::rewriteQuality, &written))
         return fail(Failure::NotWritten, written);
     return Failure::None;
 }

@@ -50,3 +50,7 @@ bool writeJpeg(const QImage& picture, const QString& localPath, int quality, QSt
 // text in *error.
 [[nodiscard]] rescale::Failure RescaleJpegFile(const QString& localPath, int width, int height,
                                                QString* error = nullptr);
+// The same from the JPEG file `sourcePath` into `targetPath`, which it replaces atomically; the
+// source stays as it is.
+[[nodiscard]] rescale::Failure RescaleJpegFileTo(const QString& sourcePath, const QString& targetPath, int width,
+                                                 int height, QString* error = nullptr);

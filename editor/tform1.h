@@ -156,9 +156,13 @@ private:
     // The topic check of the imports: false, after telling the user, when the topic is empty
     // (`emptyTopicMessage`) or would lead outside the program folder (`what` names the file).
     bool importTopicAccepted(const QString& topic, const QString& emptyTopicMessage, const QString& what);
+    // Writes the chosen large JPEG to `target` at its target size at once, instead of copying it
+    // whole and rewriting the copy; false when it cannot (a picture not read, a file not written,
+    // a link in the way), and the plain copy is then made as for any file.
+    bool importMadeSmall(const QString& chosen, const QString& stored, const QString& target);
     // Shows a picture just copied to `stored`, rewriting a large JPEG at its target size first
-    // without decoding it whole; false when the picture cannot be read.
-    bool showImportedPicture(const QString& stored);
+    // without decoding it whole (unless `madeSmall`); false when the picture cannot be read.
+    bool showImportedPicture(const QString& stored, bool madeSmall = false);
     // The folder an import dialog opens in: the one its last choice came from in this run, at
     // first the user's own folder for such files.
     static QString importFolder(const QString& lastChoice, QStandardPaths::StandardLocation ownFolder);

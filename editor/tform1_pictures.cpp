@@ -55,10 +55,20 @@ bool TForm1::importTopicAccepted(const QString& topic, const QString& emptyTopic
     return topicStaysInside(topic, what);
 }
 
-bool TForm1::showImportedPicture(const QString& stored)
+bool TForm1::importMadeSmall(const QString& chosen, const QString& stored, const QString& target)
+{
+    // A link is refused by the copy, with its own message.
+    if (!rescale::rescaledByName(stored) || QFileInfo(target).isSymLink())
+        return false;
+    const QSize upright = rescale::uprightSize(chosen);
+    const auto size = upright.isValid() ? rescale::targetSize(upright.width(), upright.height()) : std::nullopt;
+    return size && RescaleJpegFileTo(chosen, target, size->width(), size->height()) == rescale::Failure::None;
+}
+
+bool TForm1::showImportedPicture(const QString& stored, bool madeSmall)
 {
     const QString local = m_exercise->folders().resolve(stored);
-    if (rescale::rescaledByName(stored)) {
+    if (!madeSmall && rescale::rescaledByName(stored)) {
         // The size comes from the header: a picture about to be rewritten is not decoded whole first.
         const QSize upright = rescale::uprightSize(local);
         const auto target = upright.isValid() ? rescale::targetSize(upright.width(), upright.height()) : std::nullopt;
@@ -113,13 +123,14 @@ void TForm1::Button2Click()
         cellWritten = true;
     }
     QString error;
-    if (!pictureimport::copyReplacing(chosen, target, &error)) {
+    const bool madeSmall = importMadeSmall(chosen, stored, target);
+    if (!madeSmall && !pictureimport::copyReplacing(chosen, target, &error)) {
         reportError(error);
         Panel2->show();
         return;
     }
     // The cell names the copy once it could be read: a picture that shows nothing is not stored.
-    if (showImportedPicture(stored) && !cellWritten)
+    if (showImportedPicture(stored, madeSmall) && !cellWritten)
         m_exercise->setPicturePath(entryIndex, stored);
     Panel2->show();
 }

@@ -1,5 +1,6 @@
 // The test fixture of the five windows: built in the program's order, typed look-ups, and
 // entries whose pictures the practice windows count as usable.
+#include "app/application.h"
 #include "editor/mainlayout.h"
 #include "editor/tform1.h"
 #include "exercise/exercise.h"
@@ -24,6 +25,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 class TestProgramWindows : public QObject
@@ -31,6 +34,8 @@ class TestProgramWindows : public QObject
     Q_OBJECT
 private slots:
     void fiveWindowsAsTheProgramMakesThem();
+    void practiceWindowsComeAfterTheFirstPaint_data();
+    void practiceWindowsComeAfterTheFirstPaint();
     void filledEntriesAreUsable();
     void picturesDifferByColour();
     void labelsOfTheEditorAndScoresArePlainText();
@@ -53,6 +58,47 @@ void TestProgramWindows::fiveWindowsAsTheProgramMakesThem()
     for (QWidget* w : expected.mid(1))
         QVERIFY(w->isHidden());
     QCOMPARE(&p.form1()->exercise().table(), &p.form1()->StringGrid1->grid());
+}
+
+// The program's own start: only the main window before its first paint, the others in their
+// order after it, or at once when anything looks one up earlier.
+void TestProgramWindows::practiceWindowsComeAfterTheFirstPaint_data()
+{
+    QTest::addColumn<bool>("lookUpFirst");
+    QTest::newRow("after the paint") << false;
+    QTest::newRow("looked up before it") << true;
+}
+
+void TestProgramWindows::practiceWindowsComeAfterTheFirstPaint()
+{
+    QFETCH(bool, lookUpFirst);
+    FakeWorld world;
+    FormRegistry forms;
+    TForm1* form1 = application::createFormsAroundFirstPaint(world.services, forms, world.folders(), {});
+    const auto cleanUp = qScopeGuard([&forms] {
+        QList<QWidget*> windows = forms.forms();
+        std::reverse(windows.begin(), windows.end());
+        qDeleteAll(windows);
+    });
+    QCOMPARE(forms.forms(), QList<QWidget*>{form1});
+    if (lookUpFirst) {
+        // "Multiple Choice" before the paint: the window it opens is made on the spot.
+        form1->Button10->click();
+        QCOMPARE(forms.forms().size(), 5);
+        QCOMPARE(world.dialogs.informations, QStringList{u"Ich benötige mindestens 3 Objekte!"_s});
+    }
+    form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    QTRY_COMPARE(forms.forms().size(), 5);
+    const QStringList names = {u"Form1"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(forms.forms().at(i)->objectName(), names.at(i));
+    QVERIFY(qobject_cast<TForm2*>(forms.forms().at(1)));
+    QVERIFY(qobject_cast<TForm5*>(forms.forms().at(4)));
+    if (!lookUpFirst) {
+        for (QWidget* w : forms.forms().mid(1))
+            QVERIFY(w->isHidden());
+    }
 }
 
 void TestProgramWindows::filledEntriesAreUsable()

@@ -190,8 +190,10 @@ void TestPictureImport::importedPictures()
     QVERIFY2(!bytes.isEmpty(), "no writer for the fixture's format");
     Editor e;
     e.goToEntry(4);
-    e.loadPicture(e.userFile(name, bytes));
+    const QString source = e.userFile(name, bytes);
+    e.loadPicture(source);
 
+    QCOMPARE(readFile(source), bytes); // the user's own file stays as it was
     QCOMPARE(e.cell(4), u"Fotos\\Bäume\\"_s + name);
     const QString copy = e.photo(name);
     if (stored.isValid()) {

@@ -21,6 +21,7 @@ private slots:
     void targetSizeRule();
     void rewritesAtExactSize_data();
     void rewritesAtExactSize();
+    void rewritesIntoAnotherFile();
     void downscalesSmoothly();
     void turnsByOrientationTag_data();
     void turnsByOrientationTag();
@@ -105,6 +106,33 @@ void TestRescale::rewritesAtExactSize()
     QVERIFY(qBlue(img.pixel(target.width() / 8, target.height() / 2)) > 150);
     QVERIFY(qRed(img.pixel(target.width() * 7 / 8, target.height() / 2)) > 150);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"bild.jpg"_s}); // no stray temporary file
+}
+
+// The import's way: the user's photo is read and left alone, the picture folder's file replaced.
+void TestRescale::rewritesIntoAnotherFile()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"DSC01234.JPG"_s);
+    const QString target = dir.filePath(u"Amsel.jpg"_s);
+    const QByteArray original = jpeg(4000, 3000);
+    QVERIFY(writeFile(source, original));
+    QVERIFY(writeFile(target, jpeg(300, 200))); // an earlier import of that name
+
+    QString error;
+    QCOMPARE(RescaleJpegFileTo(source, target, 500, 375, &error), rescale::Failure::None);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(readFile(source), original);
+    QCOMPARE(QImageReader(target).size(), QSize(500, 375));
+    QVERIFY(quantisedAtQuality100(readFile(target)));
+    const QImage img(target);
+    QVERIFY(qBlue(img.pixel(500 / 8, 375 / 2)) > 150);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Amsel.jpg"_s, u"DSC01234.JPG"_s}));
+
+    // A source that cannot be read names itself and leaves the target as it is.
+    const QByteArray kept = readFile(target);
+    QCOMPARE(RescaleJpegFileTo(dir.filePath(u"fehlt.jpg"_s), target, 500, 375, &error), rescale::Failure::Unreadable);
+    QVERIFY2(error.contains(u"fehlt.jpg"_s), qPrintable(error));
+    QCOMPARE(readFile(target), kept);
 }
 
 void TestRescale::downscalesSmoothly()
