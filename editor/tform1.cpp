@@ -126,10 +126,12 @@ void TForm1::buildControls()
     GroupBox1 = makeGroup(this, "GroupBox1", "Label1", QStringLiteral("Hier die Übungen erstellen!"), red, &Label1);
     Edit3Label = makeLabel(this, "Edit3Label", QStringLiteral("Thema:"));
     Edit3 = makeEdit(this, "Edit3");
+    Edit3Label->setBuddy(Edit3); // a screen reader names the field by its label
     Button1 = makeButton(this, "Button1", QStringLiteral("Ende"));
     Button1->setStyleSheet(kGreenButton);
     Edit1Label = makeLabel(this, "Edit1Label", QStringLiteral("Name:"));
     Edit1 = makeEdit(this, "Edit1");
+    Edit1Label->setBuddy(Edit1);
     Edit1->setText(namePlaceholder);
     Button12 = makeButton(this, "Button12", QStringLiteral("delete"));
     Button12->hide();
@@ -140,6 +142,7 @@ void TForm1::buildControls()
     BitBtn1->setIconSize(QSize(44, 28));
     Label4 = makeLabel(this, "Label4", QStringLiteral("Nr.:"));
     Edit2 = makeEdit(this, "Edit2");
+    Label4->setBuddy(Edit2);
     Edit2->setEnabled(false);
     Edit2->setAlignment(Qt::AlignCenter);
     QPalette numberPalette = Edit2->palette(); // disabled, yet the number must stay readable

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 const QColor windowColour(0, 85, 170);       // dark blue, seen in the margin around the background
 const QColor textPanelColour(182, 233, 252); // light blue
@@ -38,6 +40,7 @@ ClickLabel* makeClickLabel(QWidget* parent, const char* name, const QString& cap
     label->setFont(narrowFont(19, true));
     label->move(at);
     label->adjustSize();
+    label->setFocusPolicy(Qt::TabFocus);
     return label;
 }
 } // namespace
@@ -80,6 +83,8 @@ void TForm4::buildControls()
         box->setProportional(true);
         box->setGeometry(QRect(QPoint(place.left, 400), choiceSize));
         box->setCursor(Qt::PointingHandCursor);
+        // By keys only, so a click shows no focus: pointer play looks as it always did.
+        box->setFocusPolicy(Qt::TabFocus);
         connect(box, &PictureBox::clicked, this, place.click);
         *place.box = box;
     }
@@ -126,10 +131,23 @@ void TForm4::buildControls()
     BitBtn1->setIconSize(QSize(36, 36));
     BitBtn1->setGeometry(826, 216, 48, 48);
     BitBtn1->setToolTip(QStringLiteral("Noch einmal hören (Taste R)"));
+    BitBtn1->setAccessibleName(QStringLiteral("Namen vorsprechen"));
     BitBtn1->setFocusPolicy(Qt::NoFocus); // the keys stay with the window: R repeats
     BitBtn1->setCursor(Qt::PointingHandCursor);
     BitBtn1->hide(); // only while names are spoken
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
+
+    setWayBack(Label3);
+    setPlaceFamily([this] {
+        const auto boxes = choicesByPlace();
+        return QList<QWidget*>(boxes.begin(), boxes.end());
+    });
+    // Never the answer: the places say where they are, and which key chooses them.
+    const auto byPlace = choicesByPlace();
+    for (int k = 0; k < 3; ++k) {
+        byPlace[k]->setAccessibleName(QStringLiteral("Bild %1 von 3").arg(k + 1));
+        byPlace[k]->setAccessibleDescription(QStringLiteral("Taste %1").arg(k + 1));
+    }
 }
 
 void TForm4::resizeEvent(QResizeEvent* event)
@@ -148,6 +166,7 @@ void TForm4::FormShow()
     m_retry.clear();
     showRetryState();
     startTally(QStringLiteral("Multiple Choice"));
+    startKeyboardPlayAfresh();
     Button1->click();
     tries = 0;
     hits = 0;
@@ -321,10 +340,24 @@ void TForm4::BitBtn1Click()
         speakName(m_round.namedRow());
 }
 
+std::array<PictureBox*, 3> TForm4::choicesByPlace() const
+{
+    std::array<PictureBox*, 3> boxes{Image2, Image4, Image3};
+    std::sort(boxes.begin(), boxes.end(), [](const PictureBox* a, const PictureBox* b) { return a->x() < b->x(); });
+    return boxes;
+}
+
 void TForm4::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_R && !event->isAutoRepeat() && options().speakNames) {
         BitBtn1Click();
+        return;
+    }
+    // 1, 2 and 3 choose the pictures from the left, whichever has the focus.
+    const int digit = event->key() - Qt::Key_1;
+    if (digit >= 0 && digit < 3 && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        choicesByPlace()[digit]->click();
         return;
     }
     PracticeWindow::keyPressEvent(event);

@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <array>
 #include <utility>
 
 class ClickLabel;
@@ -79,6 +80,8 @@ private:
     void buildControls();
     void choiceClick(int item);
     void showCounts();
+    // The three choices from the left as they stand on the screen.
+    std::array<PictureBox*, 3> choicesByPlace() const;
     void roundPicturesReady();
     QList<int> drawableRows() const;
     void showRetryState();

@@ -9,9 +9,12 @@
 #include "ui/entrysound.h"
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
+#include "ui/placenavigation.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -101,6 +104,9 @@ void TForm2::buildControls()
         p->setColour(normalColour);
         p->setGeometry(QRect(places[n - 1], boardgrid::panelSize));
         keepPointerMoves(p);
+        // By keys only, so a click shows no focus: pointer play looks as it always did.
+        p->setFocusPolicy(Qt::TabFocus);
+        p->installEventFilter(this);
         connect(p, &ClickPanel::mouseMoved, this, [this, n] { PanelMouseMove(n); });
         connect(p, &ClickPanel::clicked, this, [this, n] { PanelClick(n); });
         m_panels[n - 1] = p;
@@ -122,6 +128,8 @@ void TForm2::buildControls()
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton3->setGeometry(93, 19, 86, 18);
     RadioButton3->setChecked(true);
+    RadioButton2->setFocusPolicy(Qt::TabFocus);
+    RadioButton3->setFocusPolicy(Qt::TabFocus);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Mischomatik"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -129,6 +137,7 @@ void TForm2::buildControls()
     CheckBox1->setLayoutDirection(Qt::RightToLeft); // the box to the right of the text
     CheckBox1->setFont(narrowFont(19, true));
     CheckBox1->setToolTip(QStringLiteral("Mischt alle 7 Versuche automatisch"));
+    CheckBox1->setFocusPolicy(Qt::TabFocus);
     keepPointerMoves(CheckBox1);
 
     Button3 = new QPushButton(QStringLiteral("Pos. mischen"), this);
@@ -143,6 +152,7 @@ void TForm2::buildControls()
         label->setFont(narrowFont(19, true));
         label->move(at);
         label->adjustSize();
+        label->setFocusPolicy(Qt::TabFocus);
         keepPointerMoves(label);
         return label;
     };
@@ -155,6 +165,14 @@ void TForm2::buildControls()
     connect(Label2, &ClickLabel::clicked, this, &TForm2::Label2Click);
     connect(Label6, &ClickLabel::clicked, this, &TForm2::Label6Click);
     connect(Label7, &ClickLabel::clicked, this, &TForm2::Label7Click);
+    // Tab: the wait, the panels, then the controls of the band.
+    QList<QWidget*> order{RadioButton2, RadioButton3};
+    order += QList<QWidget*>(m_panels.begin(), m_panels.end());
+    order += {CheckBox1, Label2, Label6, Label7};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    setWayBack(Label6);
+    setPlaceFamily([this] { return QList<QWidget*>(m_panels.begin(), m_panels.end()); });
 
     Label1 = new QLabel(
         QStringLiteral("Name nicht gewußt, klicke auf den Schalter und versuche es später noch einmal!"), this);
@@ -209,11 +227,13 @@ void TForm2::FormShow()
     for (int n = 1; n <= 72; ++n)
         if (!m_exercise.hasPictureFile(n))
             panel(n)->hide();
+    nameThePanels();
     coverMainWindow();
     takeTopLevelFromMainWindow();
     m_reportedPictures.clear();
     m_failedSounds.clear();
     applyNameReveal();
+    startKeyboardPlayAfresh(RadioGroup1->isHidden() ? static_cast<QWidget*>(CheckBox1) : RadioButton2);
     if (prefetchOnShow)
         prefetchPictures();
 }
@@ -231,6 +251,8 @@ void TForm2::applyNameReveal()
         Timer1.setInterval(kShortWait);
     } else if (wanted == NameReveal::AfterThreeSeconds) {
         RadioButton3->setChecked(true);
+        RadioButton2->setFocusPolicy(Qt::TabFocus);
+        RadioButton3->setFocusPolicy(Qt::TabFocus);
         Timer1.setInterval(kLongWait);
     } else {
         Timer1.stop();
@@ -379,9 +401,17 @@ void TForm2::reveal()
 {
     if (ClickPanel* p = panel(currentEntry))
         p->setColour(revealedColour);
-    Textanzeiger->setText(shownName(m_exercise.name(currentEntry)));
+    const QString shown = shownName(m_exercise.name(currentEntry));
+    const bool sameText = Textanzeiger->text() == shown;
+    Textanzeiger->setText(shown);
+    // A screen reader reads the viewer out at every reveal, the same name again too.
+    if (sameText) {
+        QAccessibleEvent said(Textanzeiger, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&said);
+    }
     if (panel(currentEntry))
         m_tally.reveal(m_exercise.name(currentEntry));
+    nameThePanels();
     playRevealSound(currentEntry);
     if (boardshuffle::countReveal(revealCount) && CheckBox1->isChecked())
         Button3->click();
@@ -436,6 +466,7 @@ void TForm2::PanelClick(int N)
 {
     if (options().nameReveal != NameReveal::OnClick) {
         panel(N)->setColour(normalColour);
+        nameThePanels();
         return;
     }
     // "beim Klicken": the click reveals the name the picture shows, once its sound may be cut.
@@ -497,4 +528,36 @@ void TForm2::Button3Click()
     places = boardshuffle::shuffleBoard(places);
     for (int i = 0; i < 72; ++i)
         m_panels[i]->move(places[i]);
+    nameThePanels();
+}
+
+void TForm2::nameThePanels()
+{
+    QList<QRect> places;
+    for (const ClickPanel* p : m_panels)
+        places << (p->isHidden() ? QRect() : p->geometry());
+    const QList<int> order = placenavigation::readingOrder(places);
+    for (int k = 0; k < order.size(); ++k) {
+        const int n = order[k] + 1;
+        QString name = QStringLiteral("Feld %1 von %2").arg(k + 1).arg(order.size());
+        // Revealed, the name is no longer the question.
+        if (panel(n)->colour() == revealedColour)
+            name += QStringLiteral(", ") + m_exercise.name(n);
+        if (panel(n)->accessibleName() != name)
+            panel(n)->setAccessibleName(name);
+    }
+}
+
+// A panel that the keys give the focus is hovered, as the pointer's move would.
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool byKeys =
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason;
+        for (int n = 1; n <= 72; ++n)
+            if (watched == m_panels[n - 1] && byKeys && isVisible())
+                PanelMouseMove(n);
+    }
+    return PracticeWindow::eventFilter(watched, event);
 }

@@ -94,9 +94,12 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    // Each shown panel's name for a screen reader: its place on the board, and the name once revealed.
+    void nameThePanels();
     void startWait(int entry);
     void decodeForHover(int entry, const QString& localPath);
     void takeDecodedPicture(int entry, const QString& localPath, const PictureCache::Result& result);

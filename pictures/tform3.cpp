@@ -4,10 +4,12 @@
 #include "exercise/pictureloads.h"
 #include "exercise/shownname.h"
 #include "pictures/findgame.h"
+#include "ui/accessiblecontrols.h"
 #include "ui/artwork.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
+#include "ui/placenavigation.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,6 +69,8 @@ void TForm3::buildControls()
         picture->setProportional(true);
         picture->setGeometry(QRect(places[n - 1], findgame::pictureSize));
         picture->setCursor(Qt::PointingHandCursor);
+        // By keys only, so a click shows no focus: pointer play looks as it always did.
+        picture->setFocusPolicy(Qt::TabFocus);
         connect(picture, &PictureBox::clicked, this, [this, n] { ImageClick(n); });
         m_images[n - 1] = picture;
     }
@@ -94,6 +98,7 @@ void TForm3::buildControls()
     BitBtn1->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     BitBtn1->setGeometry(Textanzeiger->width() - 6 - 30, 5, 30, 30);
     BitBtn1->setToolTip(QStringLiteral("Noch einmal hören (Taste R)"));
+    BitBtn1->setAccessibleName(QStringLiteral("Namen vorsprechen"));
     BitBtn1->setFocusPolicy(Qt::NoFocus); // the keys stay with the window: R repeats
     BitBtn1->setCursor(Qt::PointingHandCursor);
     BitBtn1->hide(); // only while names are spoken
@@ -119,6 +124,7 @@ void TForm3::buildControls()
         l->setFont(labelFont);
         l->move(left, 8);
         l->adjustSize();
+        l->setFocusPolicy(Qt::TabFocus);
         return l;
     };
     Label1 = plainLabel("Label1", QStringLiteral("Versuche: 0"), 8);
@@ -143,6 +149,7 @@ void TForm3::buildControls()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFont(narrowFont(16));
     Button1->setGeometry(680, 665, 136, 32);
+    Button1->setFocusPolicy(Qt::TabFocus);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 
     auto checkBox = [&](const char* name, const QString& caption, QRect place, bool checked) {
@@ -153,6 +160,7 @@ void TForm3::buildControls()
         // Wider where the font on this system needs it, so the text is not cut off.
         c->setGeometry(place.adjusted(0, 0, std::max(0, c->sizeHint().width() - place.width()), 0));
         c->setChecked(checked);
+        c->setFocusPolicy(Qt::TabFocus);
         c->hide(); // memory game only
         return c;
     };
@@ -182,10 +190,21 @@ void TForm3::buildControls()
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();
+    // The targets in the order they are asked: a screen reader must not read them out.
+    accessiblecontrols::keepFromScreenReaders(ListBox1);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1500);
     connect(&Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+
+    setWayBack(Label6);
+    setPlaceFamily([this] {
+        QList<QWidget*> pictures;
+        for (PictureBox* picture : m_images)
+            if (picture->hasPicture())
+                pictures << picture;
+        return pictures;
+    });
 }
 
 void TForm3::FormCreate()
@@ -228,6 +247,7 @@ void TForm3::FormShow()
     CheckBox1->hide();
     CheckBox2->hide();
     showAllPictures();
+    startKeyboardPlayAfresh(Button1);
     takeTopLevelFromMainWindow();
 }
 
@@ -296,9 +316,11 @@ void TForm3::loadPage(int page)
     setTries(0);
     setHits(0);
     m_passScored = false;
+    m_found.clear();
     for (PictureBox* picture : m_images)
         picture->clear();
     ListBox1->clear();
+    nameThePictures();
 
     QList<PictureLoads::Item> items;
     for (int n = 1; n <= pictureCount; ++n) {
@@ -331,6 +353,7 @@ void TForm3::pagePicturesLoaded()
     for (int n : std::as_const(m_pageTargets))
         image(n)->setPicture(m_pageImages[n - 1]);
     m_pageImages = {};
+    nameThePictures();
     objectCount = int(m_pageTargets.size());
     if (objectCount == 0) {
         // Nothing to find here: a name from another page would send the child looking for it.
@@ -443,8 +466,11 @@ void TForm3::ImageClick(int n)
     const QString chosen = m_exercise.name(findgame::entryOf(currentPage, n));
     const bool right = m_named == chosen;
     const bool named = targetIndex + 1 <= objectCount; // after the pass the last name stays
-    if (right)
+    if (right) {
         setHits(named ? hits + 1 : hits);
+        m_found.insert(n);
+        nameThePictures();
+    }
     if (named)
         m_tally.answer(m_named, chosen);
     answerChoice(*image(n), right, [this] { Button7->click(); });
@@ -555,6 +581,43 @@ void TForm3::Button2Click()
     applyPictureShuffle(places, variant);
     for (int n = 1; n <= pictureCount; ++n)
         image(n)->move(places[n - 1]);
+    nameThePictures();
+}
+
+void TForm3::nameThePictures()
+{
+    QList<QRect> places;
+    for (const PictureBox* picture : m_images)
+        places << picture->geometry();
+    const QList<int> order = placenavigation::readingOrder(places);
+    for (int k = 0; k < order.size(); ++k) {
+        const int n = order[k] + 1;
+        QString name;
+        if (memoryMode == 1) {
+            const bool up = n == m_game.firstCard() || n == m_game.secondCard();
+            name = QStringLiteral("Karte %1, ").arg(k + 1);
+            name += up ? QStringLiteral("aufgedeckt: ") + m_exercise.name(m_game.rowOnPicture(n))
+                       : QStringLiteral("verdeckt");
+        } else {
+            name = QStringLiteral("Bild %1 von %2").arg(k + 1).arg(pictureCount);
+            if (!image(n)->hasPicture())
+                name += QStringLiteral(", leer");
+            else if (m_found.contains(n))
+                name += QStringLiteral(", gefunden: ") + m_exercise.name(findgame::entryOf(currentPage, n));
+        }
+        if (image(n)->accessibleName() != name)
+            image(n)->setAccessibleName(name);
+        // An empty place is nothing to choose: Tab passes it by.
+        image(n)->setFocusPolicy(image(n)->hasPicture() ? Qt::TabFocus : Qt::NoFocus);
+    }
+}
+
+int TForm3::focusedPicture() const
+{
+    for (int n = 1; n <= pictureCount; ++n)
+        if (image(n)->hasFocus())
+            return n;
+    return 0;
 }
 
 void TForm3::noteUnreadable(const QString& localPath, bool unreadable)
@@ -597,6 +660,7 @@ void TForm3::Button1Click()
     showAllPictures();
     for (PictureBox* picture : m_images)
         picture->setPicture(artwork::cardBack());
+    nameThePictures();
 
     QStringList unreadable;
     QList<int> rows = memoryDealableRows(m_exercise, &unreadable);
@@ -657,9 +721,19 @@ void TForm3::memoryTurn(int n)
     ++m_memoryClicks[m_exercise.name(m_game.rowOnPicture(n))];
     m_game.turn(n, m_exercise.picturePath(m_game.rowOnPicture(n)));
     showFace(n);
+    nameThePictures();
+    // A disabled card loses the focus; the window holds it meanwhile, so that it does not jump
+    // to another card, and the arrows go on from here.
+    const int focused = focusedPicture();
     if (m_game.phase() == MemoryGame::Phase::OneCardUp) {
+        if (focused == n)
+            takeFocusBack();
         image(n)->setEnabled(false);
         return;
+    }
+    if (focused) {
+        m_keyPicture = focused;
+        takeFocusBack();
     }
     for (PictureBox* picture : m_images)
         picture->setEnabled(false);
@@ -703,17 +777,23 @@ void TForm3::endPairCheck()
     for (PictureBox* picture : m_images)
         picture->setPicture(artwork::cardBack());
     enableAllPictures();
+    nameThePictures();
 }
 
 void TForm3::enableAllPictures()
 {
     for (PictureBox* picture : m_images)
         picture->setEnabled(true);
+    // The card the keys turned last gets the focus back while it is still on the table.
+    const int back = std::exchange(m_keyPicture, 0);
+    if (back && image(back)->isVisible() && focusWidget() == this)
+        image(back)->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm3::dropMemoryGame()
 {
     Timer1.stop();
+    m_keyPicture = 0;
     m_game.clear();
     m_faces = {};
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QTimer>
 
 #include <array>
@@ -131,6 +132,11 @@ private:
     void retryClick(int n);
     // Back to the plain find game; `done` when every missed name was found.
     void endRetry(bool done);
+    // Each picture's name for a screen reader: its place, and what it shows only once it is no
+    // question any more (found, or a card turned up).
+    void nameThePictures();
+    // The picture with the keyboard focus, 0 for none.
+    int focusedPicture() const;
 
     std::array<PictureBox*, 24> m_images{};
     PictureLoads* m_loads;
@@ -143,6 +149,8 @@ private:
     bool m_pageLoading = false;
     bool m_unreadableReported = false; // once per showing
     bool m_passScored = false;         // the all-correct entry of this pass is made
+    QSet<int> m_found;                 // pictures found in this pass
+    int m_keyPicture = 0;              // the card the keys turned, to take the focus back after the check
     // Picture files found unreadable, with their modification time then.
     QHash<QString, QDateTime> m_unreadableFiles;
 

@@ -3,6 +3,7 @@
 
 #include "exercise/shownname.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -13,6 +14,13 @@ void paintText(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 } // namespace
+
+bool isPressKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
 
 ClickLabel::ClickLabel(const QString& name, const QString& caption, QWidget* parent) : QLabel(parent)
 {
@@ -46,6 +54,14 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (isPressKey(event))
+        click();
+    else
+        QLabel::keyPressEvent(event);
 }
 
 ClickPanel::ClickPanel(const QString& name, const QString& caption, QWidget* parent)
@@ -93,6 +109,14 @@ void ClickPanel::mouseReleaseEvent(QMouseEvent* event)
     QFrame::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void ClickPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (isPressKey(event))
+        click();
+    else
+        QFrame::keyPressEvent(event);
 }
 
 void ClickPanel::resizeEvent(QResizeEvent* event)

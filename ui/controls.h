@@ -1,6 +1,11 @@
 // Controls that the practice windows share.
 #pragma once
 
+class QKeyEvent;
+
+// True for the keys that press a focused control: Leertaste, Return and Enter, not repeated.
+bool isPressKey(const QKeyEvent* event);
+
 #include <QFrame>
 #include <QLabel>
 
@@ -15,6 +20,10 @@ public:
     bool isHot() const { return m_hot; }
     void setTextColour(const QColor& colour);
 
+public slots:
+    // What a click does; Leertaste and Return do it too when the label has the focus.
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
     void mouseMoved();
@@ -22,6 +31,7 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_hot = false;
@@ -40,6 +50,10 @@ public:
     QString caption() const;
     QLabel* captionLabel() const { return m_caption; }
 
+public slots:
+    // What a click does; Leertaste and Return do it too when the panel has the focus.
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
     void mouseMoved();
@@ -47,6 +61,7 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,12 +1,16 @@
 // The window base.
 #include "form.h"
 
+#include "ui/accessiblecontrols.h"
+#include "ui/focusframe.h"
+
 #include <QPointer>
 
 Form::Form(Services& services, FormRegistry& forms, const QString& name, QWidget* parent)
-    : QWidget(parent), m_services(services), m_forms(forms)
+    : QWidget(parent), m_services(services), m_forms(forms), m_focusFrame(new FocusFrame(this))
 {
     setObjectName(name);
+    accessiblecontrols::install();
 }
 
 void Form::setVisible(bool visible)

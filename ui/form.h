@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class FocusFrame;
+
 class Form : public QWidget
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
     // Runs FormShow when the window becomes visible. A shown window shown again is no new
     // showing, nor one only re-shown for a new stay-on-top level or by remapUnshown.
     void setVisible(bool visible) override;
+
+    // The visible keyboard focus.
+    FocusFrame* focusFrame() const { return m_focusFrame; }
 
 public slots:
     virtual void FormShow() {}
@@ -69,4 +74,5 @@ protected:
 
 private:
     bool m_remapping = false;
+    FocusFrame* m_focusFrame;
 };

@@ -1,6 +1,9 @@
 // The picture control used by every window.
 #include "picturebox.h"
 
+#include "ui/controls.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -114,6 +117,14 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMoved();
     QWidget::mouseMoveEvent(event);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    if (isPressKey(event))
+        click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event)

@@ -43,6 +43,10 @@ public:
     // Where the picture is drawn inside the control.
     QRect pictureRect() const;
 
+public slots:
+    // What a click does; Leertaste and Return do it too when the picture has the focus.
+    void click() { emit clicked(); }
+
 signals:
     void sizeChanged();
     void clicked();
@@ -54,6 +58,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

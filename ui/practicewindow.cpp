@@ -2,15 +2,19 @@
 #include "practicewindow.h"
 
 #include "platform/formstyle.h"
+#include "ui/controls.h"
 #include "ui/entrysound.h"
 #include "ui/keptwindow.h"
 #include "ui/picturebox.h"
+#include "ui/placenavigation.h"
 #include "ui/practiceoptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPointer>
 
 PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
@@ -27,6 +31,16 @@ PracticeWindow::PracticeWindow(Services& services, FormRegistry& forms, const Ex
             return main ? main->windowState() : Qt::WindowStates();
         },
         [this] { coverMainWindow(); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old && m_placeFamily && old->window() == this && m_placeFamily().contains(old))
+            m_lastPlace = QRect(old->mapTo(this, QPoint(0, 0)), old->size());
+    });
+}
+
+// The focus moves while the window's base is taken down, when the family's controls are gone.
+PracticeWindow::~PracticeWindow()
+{
+    disconnect(m_focusWatch);
 }
 
 void PracticeWindow::launch()
@@ -194,6 +208,16 @@ void PracticeWindow::pauseThen(int ms, std::function<void()> then)
 
 bool PracticeWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && m_pauses == 0 && qobject_cast<QAbstractButton*>(watched) &&
+        m_placeFamily) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const int k = key->key();
+        if (plain && (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down)) {
+            moveFocusByPlace(k);
+            return true;
+        }
+    }
     if (m_pauses > 0 && watched->isWidgetType()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -249,4 +273,87 @@ bool PracticeWindow::scoreWindowLetsGo()
 {
     auto* sink = dynamic_cast<ResultSink*>(m_forms.find(QStringLiteral("Form5")));
     return !sink || sink->settleBeforeLeaving();
+}
+
+void PracticeWindow::setPlaceFamily(std::function<QList<QWidget*>()> members)
+{
+    m_placeFamily = std::move(members);
+    // A button or check box would move the focus along the Tab order with the arrows; here they
+    // lead to the places. The radio buttons of a choice keep them for their choice.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (!button->autoExclusive())
+            button->installEventFilter(this);
+}
+
+void PracticeWindow::setWayBack(ClickLabel* wayBack)
+{
+    m_wayBack = wayBack;
+}
+
+void PracticeWindow::takeFocusBack()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void PracticeWindow::startKeyboardPlayAfresh(QWidget* first)
+{
+    m_lastPlace = QRect();
+    if (first && !first->isHidden())
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        takeFocusBack();
+}
+
+bool PracticeWindow::moveFocusByPlace(int key)
+{
+    if (!m_placeFamily)
+        return false;
+    QList<QWidget*> members = m_placeFamily();
+    members.removeIf(
+        [](const QWidget* w) { return !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus; });
+    QList<QRect> places;
+    for (const QWidget* w : std::as_const(members))
+        places << QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+    int from = int(members.indexOf(focusWidget()));
+    const bool fromLeftPlace = from < 0 && focusWidget() == this && !m_lastPlace.isNull();
+    if (fromLeftPlace) {
+        // Going on from the place the focus left, which is no stop itself.
+        places << m_lastPlace;
+        from = int(places.size()) - 1;
+    }
+    int to = -1;
+    if (from < 0) {
+        to = placenavigation::firstRead(places);
+    } else {
+        using placenavigation::Step;
+        const Step step = key == Qt::Key_Left    ? Step::Left
+                          : key == Qt::Key_Right ? Step::Right
+                          : key == Qt::Key_Up    ? Step::Up
+                                                 : Step::Down;
+        to = placenavigation::nearest(places, from, step);
+        // Nothing that way from a place now empty: back onto the table where the keys left it.
+        for (const Step other : {Step::Left, Step::Up, Step::Right, Step::Down})
+            if (to < 0 && fromLeftPlace)
+                to = placenavigation::nearest(places, from, other);
+    }
+    if (to < 0)
+        return false;
+    members[to]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void PracticeWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && key == Qt::Key_Escape && !event->isAutoRepeat() && m_wayBack) {
+        m_wayBack->click();
+        return;
+    }
+    if (plain && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) &&
+        m_placeFamily) {
+        moveFocusByPlace(key);
+        return;
+    }
+    Form::keyPressEvent(event);
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class ClickLabel;
 class PictureBox;
 class QFrame;
 
@@ -22,6 +23,7 @@ class PracticeWindow : public Form
 public:
     PracticeWindow(Services& services, FormRegistry& forms, const Exercise& exercise, const QString& name,
                    QWidget* parent = nullptr);
+    ~PracticeWindow() override;
 
     // What the main window's launch button does with this window; plain showing by default.
     virtual void launch();
@@ -65,6 +67,21 @@ protected:
     // then `then`. Without the option `then` runs at once.
     void answerChoice(QWidget& chosen, bool right, std::function<void()> then);
 
+    // Keyboard play. The arrow keys move the focus by screen place over the controls `members`
+    // gives that can take it now (shown, enabled, focusable); from outside them they go to the
+    // first one read. Escape presses `wayBack` ("zurück").
+    void setPlaceFamily(std::function<QList<QWidget*>()> members);
+    void setWayBack(ClickLabel* wayBack);
+    // The window itself holds the focus: no control is framed or pressed before the keys ask
+    // for one; the arrows go on from the place the focus left.
+    void takeFocusBack();
+    // At a showing: the focus on `first` (the control the window always began with), else on
+    // the window itself; the arrows start again at the first place read.
+    void startKeyboardPlayAfresh(QWidget* first = nullptr);
+    // Moves the focus one step by place, as the arrow keys do; false when there is none that way.
+    bool moveFocusByPlace(int key);
+    void keyPressEvent(QKeyEvent* event) override;
+
     // Runs `then` after `ms` milliseconds without blocking; input is ignored meanwhile.
     void pauseThen(int ms, std::function<void()> then);
 
@@ -96,4 +113,10 @@ private:
     int m_pauses = 0;
     QFrame* m_feedbackFrame = nullptr;
     QSet<QString> m_failedPrompts;
+    std::function<QList<QWidget*>()> m_placeFamily;
+    ClickLabel* m_wayBack = nullptr;
+    // Where the last member of the family with the focus was, for the keys to go on from there
+    // when the focus had to leave it (a card that cannot be turned again).
+    QRect m_lastPlace;
+    QMetaObject::Connection m_focusWatch;
 };
