@@ -17,7 +17,17 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -215,27 +225,135 @@ QString firstDuplicateName(const QString& localPath)
     return {};
 }
 
-// The archive file libzip writes into. libzip hands over its data in pieces of 8 KiB; gathered
-// into pieces of a megabyte, the system writes the archive about as fast as it copies files. A
-// QSaveFile below replaces the target only when the whole archive is written.
+// A queue between two threads; pop() waits for an item and gives none once the queue is closed
+// and empty.
+template <typename T> class Handover
+{
+public:
+    void push(T item)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_items.push_back(std::move(item));
+        }
+        m_ready.notify_one();
+    }
+    std::optional<T> pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [&] { return !m_items.empty() || m_closed; });
+        if (m_items.empty())
+            return std::nullopt;
+        T item = std::move(m_items.front());
+        m_items.pop_front();
+        return item;
+    }
+    void close()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_ready.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<T> m_items;
+    bool m_closed = false;
+};
+
+// Pieces of a megabyte: large enough that the system calls cost little, small enough that a few
+// of them in flight stay in the processor's cache. Eight in flight each way keep the threads
+// busy without holding much memory.
+constexpr qsizetype piece = 1024 * 1024;
+constexpr int piecesInFlight = 8;
+
+bool writeAll(int fd, const char* data, qint64 length, qint64 offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(length), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// The archive file libzip writes into. libzip hands over its data in pieces of 8 KiB and
+// computes every checksum itself on the thread that closes the archive; gathered into pieces of a
+// megabyte and written by a thread of its own, the writing runs beside the checksums instead of
+// after them. Each piece carries its place in the file, so libzip's going back to complete a
+// header does not wait for the writing. A QSaveFile below replaces the target only when the whole
+// archive is written.
 struct ArchiveTarget
 {
-    static constexpr qsizetype piece = 1024 * 1024;
+    struct Block
+    {
+        QByteArray bytes;
+        qint64 offset = 0;
+    };
     QString path;
     std::unique_ptr<QSaveFile> file;
-    QByteArray pending; // follows what is written
-    qint64 written = 0; // the file's position
+    QByteArray current; // gathers what libzip writes at `currentAt`
+    qint64 currentAt = 0;
+    qint64 position = 0; // where libzip writes next
+    qint64 extent = 0;   // the file's size once everything handed over is written
+    Handover<Block> work;
+    Handover<QByteArray> spare;
+    std::thread writer;
+    std::atomic<bool> writeFailed{false};
     zip_error_t error{};
 
-    bool flush()
+    ~ArchiveTarget() { finish(); }
+
+    void start()
     {
-        if (pending.isEmpty())
-            return true;
-        if (file->write(pending) != pending.size())
-            return false;
-        written += pending.size();
-        pending.resize(0); // keeps its memory for the next piece
-        return true;
+        const int fd = file->handle();
+        writeFailed = false;
+        for (int i = 1; i < piecesInFlight; ++i) {
+            QByteArray bytes;
+            bytes.reserve(piece + 64 * 1024);
+            spare.push(std::move(bytes));
+        }
+        current.reserve(piece + 64 * 1024);
+        current.resize(0);
+        position = currentAt = extent = 0;
+        writer = std::thread([this, fd] {
+            while (std::optional<Block> b = work.pop()) {
+                if (!writeFailed && !writeAll(fd, b->bytes.constData(), b->bytes.size(), b->offset))
+                    writeFailed = true;
+                // The disk starts on each piece at once, so that the sync at the commit waits for
+                // little more than the last one.
+                ::sync_file_range(fd, off_t(b->offset), off_t(b->bytes.size()), SYNC_FILE_RANGE_WRITE);
+                b->bytes.resize(0); // keeps its memory for the next piece
+                spare.push(std::move(b->bytes));
+            }
+        });
+    }
+    void handOver()
+    {
+        if (current.isEmpty())
+            return;
+        extent = qMax(extent, currentAt + current.size());
+        work.push({std::move(current), currentAt});
+        current = spare.pop().value_or(QByteArray());
+    }
+    // Waits for every piece handed over; true when all of them were written.
+    bool finish()
+    {
+        if (!writer.joinable())
+            return !writeFailed;
+        handOver();
+        work.close();
+        writer.join();
+        spare.close();
+        return !writeFailed;
     }
     zip_int64_t fail(int code)
     {
@@ -269,38 +387,41 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
         return zip_source_seek_compute_offset(0, 0, data, length, &t->error) < 0 ? -1 : 0;
     case ZIP_SOURCE_BEGIN_WRITE:
         t->file = std::make_unique<QSaveFile>(t->path);
-        if (!t->file->open(QIODevice::WriteOnly))
+        if (!t->file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return t->fail(ZIP_ER_OPEN);
-        t->written = 0;
-        t->pending.resize(0);
-        t->pending.reserve(ArchiveTarget::piece + 64 * 1024);
+        t->start();
         return 0;
     case ZIP_SOURCE_WRITE:
-        t->pending.append(static_cast<const char*>(data), qsizetype(length));
-        if (t->pending.size() >= ArchiveTarget::piece && !t->flush())
+        if (t->writeFailed)
             return t->fail(ZIP_ER_WRITE);
+        if (t->current.isEmpty())
+            t->currentAt = t->position;
+        t->current.append(static_cast<const char*>(data), qsizetype(length));
+        t->position += qint64(length);
+        if (t->current.size() >= piece)
+            t->handOver();
         return zip_int64_t(length);
     case ZIP_SOURCE_TELL_WRITE:
-        return t->written + t->pending.size();
+        return t->position;
     case ZIP_SOURCE_SEEK_WRITE: {
         const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &t->error);
         if (!args)
             return -1;
-        if (!t->flush())
-            return t->fail(ZIP_ER_WRITE);
-        const qint64 base = args->whence == SEEK_CUR ? t->written : args->whence == SEEK_END ? t->file->size() : 0;
+        t->handOver();
+        const qint64 base = args->whence == SEEK_CUR ? t->position : args->whence == SEEK_END ? t->extent : 0;
         const qint64 to = base + args->offset;
-        if (to < 0 || !t->file->seek(to))
+        if (to < 0)
             return t->fail(ZIP_ER_SEEK);
-        t->written = to;
+        t->position = to;
         return 0;
     }
     case ZIP_SOURCE_COMMIT_WRITE:
-        if (!t->flush() || !t->file->commit())
+        if (!t->finish() || !t->file->commit())
             return t->fail(ZIP_ER_WRITE);
         t->file.reset();
         return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
+        t->finish();
         if (t->file)
             t->file->cancelWriting();
         t->file.reset(); // a cancelled QSaveFile leaves the target as it was
@@ -319,17 +440,110 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
     }
 }
 
-// A picture or sound as libzip reads it: in pieces of a megabyte from the system, handed out in
-// the 8 KiB pieces libzip asks for.
+// The pictures and sounds of an archive, read in order by a thread of their own a few pieces ahead
+// of libzip, which takes them in pieces of 8 KiB on the thread that computes the checksums.
+class FileReader
+{
+public:
+    struct Piece
+    {
+        QByteArray bytes; // empty: the file's end
+        int file = 0;
+        bool failed = false;
+    };
+    struct File
+    {
+        QString path;
+        qint64 size = 0; // what libzip was told; a file that has grown since is read only so far
+    };
+
+    explicit FileReader(QList<File> files) : m_files(std::move(files))
+    {
+        for (int i = 0; i < piecesInFlight; ++i)
+            m_spare.push(QByteArray(piece, Qt::Uninitialized));
+    }
+    ~FileReader()
+    {
+        m_spare.close();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    void start()
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    // The next piece of file `index`; pieces of files that libzip left unfinished are passed over.
+    Piece next(int index)
+    {
+        for (;;) {
+            std::optional<Piece> p = m_full.pop();
+            if (!p)
+                return {{}, index, true};
+            if (p->file >= index)
+                return p->file == index ? std::move(*p) : Piece{{}, index, true};
+            giveBack(std::move(p->bytes));
+        }
+    }
+    void giveBack(QByteArray bytes)
+    {
+        if (bytes.capacity() >= piece)
+            m_spare.push(std::move(bytes));
+    }
+
+private:
+    void run()
+    {
+        for (int index = 0; index < m_files.size(); ++index) {
+            const File& f = m_files.at(index);
+            const int fd = ::open(QFile::encodeName(f.path).constData(), O_RDONLY | O_CLOEXEC);
+            bool failed = fd < 0;
+            for (qint64 done = 0; !failed && done < f.size;) {
+                std::optional<QByteArray> bytes = m_spare.pop();
+                if (!bytes) {
+                    ::close(fd);
+                    return;
+                }
+                bytes->resize(piece);
+                const ssize_t n = ::read(fd, bytes->data(), size_t(qMin<qint64>(piece, f.size - done)));
+                if (n < 0 && errno == EINTR) {
+                    m_spare.push(std::move(*bytes));
+                    continue;
+                }
+                if (n <= 0) {
+                    failed = n < 0;
+                    m_spare.push(std::move(*bytes));
+                    break;
+                }
+                bytes->resize(n);
+                done += n;
+                m_full.push({std::move(*bytes), index, false});
+            }
+            if (fd >= 0)
+                ::close(fd);
+            m_full.push({{}, index, failed});
+        }
+        m_full.close();
+    }
+
+    QList<File> m_files;
+    Handover<QByteArray> m_spare;
+    Handover<Piece> m_full;
+    std::thread m_thread;
+};
+
+// A picture or sound as libzip reads it, from the reader's pieces.
 struct ArchiveInput
 {
-    static constexpr qsizetype piece = 1024 * 1024;
-    QFile file;
+    FileReader& reader;
+    int index = 0;
     qint64 size = 0;
     time_t mtime = 0;
-    QByteArray& buffer; // one for all the files, read one after the other
-    qsizetype at = 0;   // the next byte of `buffer` to hand out
-    qint64 handedOut = 0;
+    FileReader::Piece current;
+    qsizetype at = 0; // the next byte of `current` to hand out
+    bool ended = false;
     zip_error_t error{};
 
     zip_int64_t fail(int code)
@@ -356,34 +570,37 @@ zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_sourc
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_OPEN:
-        if (!in->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return in->fail(ZIP_ER_OPEN);
-        in->buffer.resize(0);
+        in->current = {};
         in->at = 0;
-        in->handedOut = 0;
+        in->ended = false;
         return 0;
     case ZIP_SOURCE_READ: {
-        if (in->at == in->buffer.size()) {
-            in->buffer.resize(ArchiveInput::piece);
-            const qint64 n =
-                in->file.read(in->buffer.data(), qMin<qint64>(ArchiveInput::piece, in->size - in->handedOut));
-            if (n < 0)
-                return in->fail(ZIP_ER_READ);
-            in->buffer.resize(n);
+        if (in->ended)
+            return 0;
+        if (in->at == in->current.bytes.size()) {
+            in->reader.giveBack(std::move(in->current.bytes));
+            in->current = in->reader.next(in->index);
             in->at = 0;
+            if (in->current.failed)
+                return in->fail(ZIP_ER_READ);
+            if (in->current.bytes.isEmpty()) {
+                in->ended = true;
+                return 0;
+            }
         }
-        const qsizetype n = qMin<qsizetype>(qsizetype(length), in->buffer.size() - in->at);
-        memcpy(data, in->buffer.constData() + in->at, size_t(n));
+        const qsizetype n = qMin<qsizetype>(qsizetype(length), in->current.bytes.size() - in->at);
+        memcpy(data, in->current.bytes.constData() + in->at, size_t(n));
         in->at += n;
-        in->handedOut += n;
         return n;
     }
     case ZIP_SOURCE_CLOSE:
-        in->file.close();
+        in->reader.giveBack(std::move(in->current.bytes));
+        in->current = {};
         return 0;
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&in->error, data, length);
     case ZIP_SOURCE_FREE:
+        in->reader.giveBack(std::move(in->current.bytes));
         zip_error_fini(&in->error);
         delete in;
         return 0;
@@ -392,13 +609,9 @@ zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_sourc
     }
 }
 
-zip_source_t* inputSource(zip_t* za, const QString& localPath, QByteArray& buffer)
+zip_source_t* inputSource(zip_t* za, FileReader& reader, int index, const FileReader::File& file, time_t mtime)
 {
-    auto* in = new ArchiveInput{{}, 0, 0, buffer};
-    in->file.setFileName(localPath);
-    const QFileInfo info(localPath);
-    in->size = info.size();
-    in->mtime = time_t(info.lastModified().toSecsSinceEpoch());
+    auto* in = new ArchiveInput{reader, index, file.size, mtime, {}, 0, false, {}};
     zip_error_init(&in->error);
     zip_source_t* source = zip_source_function(za, archiveInput, in);
     if (!source) {
@@ -654,15 +867,21 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
         add(exercisesPart + QLatin1Char('/') + plan.topic + QStringLiteral(".ueb"),
             zip_source_buffer(za, plan.exercise.constData(), zip_uint64_t(plan.exercise.size()), 0), true, now) &&
         add(manifestName, zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true, now);
-    QByteArray readBuffer; // outlives the archive, which reads its files at the close
-    readBuffer.reserve(ArchiveInput::piece);
+    QList<FileReader::File> files;
+    QList<time_t> mtimes;
     for (const ExportFile& f : plan.files) {
-        if (!ok)
-            break;
-        const time_t mtime = time_t(QFileInfo(f.source).lastModified().toSecsSinceEpoch());
-        ok = add(f.archiveName, inputSource(za, f.source, readBuffer), f.archiveName.endsWith(QLatin1String(".txt")),
-                 mtime);
+        const QFileInfo info(f.source);
+        files.append({f.source, info.size()});
+        mtimes.append(time_t(info.lastModified().toSecsSinceEpoch()));
     }
+    FileReader reader(files); // outlives the archive, which reads its files at the close
+    for (int i = 0; ok && i < plan.files.size(); ++i) {
+        const QString& name = plan.files.at(i).archiveName;
+        ok = add(name, inputSource(za, reader, i, files.at(i), mtimes.at(i)), name.endsWith(QLatin1String(".txt")),
+                 mtimes.at(i));
+    }
+    if (ok)
+        reader.start();
     if (!ok) {
         const QString why = QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
