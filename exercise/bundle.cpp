@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,6 +91,12 @@ QString partRefusal(const QString& part)
 QString entryRefusal(const QString& name, const QString& why)
 {
     return QStringLiteral("Der Eintrag „%1“ wird nicht angenommen: %2").arg(name, why);
+}
+
+QString unpackRefusal(const QString& path, const QString& why)
+{
+    return QStringLiteral("Das Übungspaket „%1“ konnte nicht ausgepackt werden: %2")
+        .arg(QDir::toNativeSeparators(path), why);
 }
 
 QString archiveRefusal(const QString& path, const QString& why)
@@ -307,6 +314,8 @@ struct ArchiveTarget
     Handover<Block> work;
     Handover<QByteArray> spare;
     std::thread writer;
+    Handover<std::pair<qint64, qint64>> toDisk; // ranges written, offset and length
+    std::thread syncer;
     std::atomic<bool> writeFailed{false};
     zip_error_t error{};
 
@@ -328,11 +337,17 @@ struct ArchiveTarget
             while (std::optional<Block> b = work.pop()) {
                 if (!writeFailed && !writeAll(fd, b->bytes.constData(), b->bytes.size(), b->offset))
                     writeFailed = true;
-                // The disk starts on each piece at once, so that the sync at the commit waits for
-                // little more than the last one.
-                ::sync_file_range(fd, off_t(b->offset), off_t(b->bytes.size()), SYNC_FILE_RANGE_WRITE);
+                toDisk.push({b->offset, b->bytes.size()});
                 b->bytes.resize(0); // keeps its memory for the next piece
                 spare.push(std::move(b->bytes));
+            }
+        });
+        // The disk starts on each piece once it is written, so that the sync at the commit waits
+        // for little more than the last one; on a thread of its own, for handing the pages to the
+        // disk costs about a fifth of writing them.
+        syncer = std::thread([this, fd] {
+            while (std::optional<std::pair<qint64, qint64>> range = toDisk.pop()) {
+                ::sync_file_range(fd, off_t(range->first), off_t(range->second), SYNC_FILE_RANGE_WRITE);
             }
         });
     }
@@ -353,6 +368,8 @@ struct ArchiveTarget
         work.close();
         writer.join();
         spare.close();
+        toDisk.close();
+        syncer.join();
         return !writeFailed;
     }
     zip_int64_t fail(int code)
@@ -1111,13 +1128,12 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     return a;
 }
 
-bool Archive::readStored(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
-                         QString* error) const
+bool Archive::readStored(QFile& in, const Item& item, const std::function<bool(const char*, qint64)>& sink,
+                         qint64* total, QString* error) const
 {
     const QString& name = item.name.name;
     const QString damaged =
         QStringLiteral("Seine Daten sind nicht lesbar; das Archiv ist beschädigt oder abgeschnitten.");
-    QFile& in = m_file;
     if (!in.isOpen()) {
         in.setFileName(m_path);
         // Unbuffered: every piece goes from the system straight into the buffer below.
@@ -1175,7 +1191,7 @@ bool Archive::readEntry(const Item& item, const std::function<bool(const char*, 
 {
     // Stored pictures and sounds go straight from the archive's pages to the new file.
     if (item.localHeader >= 0)
-        return readStored(item, sink, total, error);
+        return readStored(m_file, item, sink, total, error);
     const QString& name = item.name.name;
     zip_file_t* file = zip_fopen_index(zipOf(m_zip), zip_uint64_t(item.index), 0);
     if (!file) {
@@ -1277,12 +1293,34 @@ QList<QImage> Archive::thumbnails(int count, int size) const
     return images;
 }
 
+bool Archive::unpackItem(QFile& archive, const Item& item, const QString& fresh, qint64 total, QString* error) const
+{
+    const auto fail = [&](const QString& why) {
+        *error = unpackRefusal(m_path, why);
+        return false;
+    };
+    const QString local = fresh + QLatin1Char('/') + item.name.name;
+    if (!QDir().mkpath(QFileInfo(local).path()))
+        return fail(QStringLiteral("Der Ordner für „%1“ kann nicht angelegt werden.").arg(item.name.name));
+    QFile out(local);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
+    const auto sink = [&](const char* bytes, qint64 n) { return out.write(bytes, n) == n; };
+    const bool ok =
+        item.localHeader >= 0 ? readStored(archive, item, sink, &total, error) : readEntry(item, sink, &total, error);
+    if (!ok)
+        return false;
+    if (!out.flush())
+        return fail(QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
+    out.close();
+    return true;
+}
+
 bool Archive::unpack(const Folders& folders, bool replace, QString* exerciseFile, QString* error) const
 {
     const QString data = folders.data();
     const auto fail = [&](const QString& why) {
-        *error = QStringLiteral("Das Übungspaket „%1“ konnte nicht ausgepackt werden: %2")
-                     .arg(QDir::toNativeSeparators(m_path), why);
+        *error = unpackRefusal(m_path, why);
         return false;
     };
     if (!replace && topicExists(folders, m_topic)) {
@@ -1298,28 +1336,52 @@ bool Archive::unpack(const Folders& folders, bool replace, QString* exerciseFile
                         .arg(temp.errorString()));
     const QString fresh = temp.filePath(QStringLiteral("neu"));
     const QString old = temp.filePath(QStringLiteral("alt"));
+    QList<const Item*> work;
+    QList<qint64> before; // the bytes of the entries before each, as reading them one by one counts
     qint64 total = 0;
-    QString madeFolder;
     for (const Item& item : m_items) {
         if (item.name.kind == EntryName::Kind::Folder || item.name.kind == EntryName::Kind::Manifest)
             continue;
-        const QString local = fresh + QLatin1Char('/') + item.name.name;
-        const QString folder = QFileInfo(local).path();
-        if (folder != madeFolder && !QDir().mkpath(folder))
-            return fail(QStringLiteral("Der Ordner für „%1“ kann nicht angelegt werden.").arg(item.name.name));
-        madeFolder = folder;
-        QFile out(local);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(
-                QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
-        const bool ok = readEntry(
-            item, [&](const char* bytes, qint64 n) { return out.write(bytes, n) == n; }, &total, error);
-        if (!ok)
-            return false;
-        if (!out.flush())
-            return fail(
-                QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
-        out.close();
+        work << &item;
+        before << total;
+        total += item.declaredSize;
+    }
+    // The entries are written on a few threads at once, as a copy of many files goes faster so. The
+    // refusal is that of the first entry in the archive's order that fails, as if one after the
+    // other: an entry after a failed one is not begun, every one before it is done.
+    std::vector<QString> errors(size_t(work.size()));
+    std::atomic<int> firstFailed{int(work.size())};
+    const auto failed = [&](int k, const QString& why) {
+        errors[size_t(k)] = why;
+        int seen = firstFailed.load();
+        while (k < seen && !firstFailed.compare_exchange_weak(seen, k)) {
+        }
+    };
+    std::atomic<int> nextStored{0};
+    const auto unpackStored = [&] {
+        QFile archive; // each thread reads the archive through its own file
+        for (int k = nextStored++; k < work.size() && k < firstFailed; k = nextStored++) {
+            QString why;
+            if (work.at(k)->localHeader >= 0 && !unpackItem(archive, *work.at(k), fresh, before.at(k), &why))
+                failed(k, why);
+        }
+    };
+    const int helpers = int(qBound(0u, std::thread::hardware_concurrency(), 4u)) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers && i < work.size(); ++i)
+        threads.emplace_back(unpackStored);
+    // libzip's own entries (the packed exercise and rights notice) stay on this thread, which opened it.
+    for (int k = 0; k < work.size() && k < firstFailed; ++k) {
+        QString why;
+        if (work.at(k)->localHeader < 0 && !unpackItem(m_file, *work.at(k), fresh, before.at(k), &why))
+            failed(k, why);
+    }
+    unpackStored();
+    for (std::thread& t : threads)
+        t.join();
+    if (firstFailed < work.size()) {
+        *error = errors.at(size_t(firstFailed.load()));
+        return false;
     }
     if (!QFileInfo::exists(fresh + QLatin1Char('/') + exercisesPart))
         return fail(QStringLiteral("Es enthält keine Übung."));
