@@ -307,7 +307,7 @@ struct ArchiveTarget
     };
     QString path;
     std::unique_ptr<QSaveFile> file;
-    QByteArray current; // gathers what libzip writes at `currentAt`
+    QByteArray current; // gathers what libzip writes, from `currentAt` on
     qint64 currentAt = 0;
     qint64 position = 0; // where libzip writes next
     qint64 extent = 0;   // the file's size once everything handed over is written
@@ -347,9 +347,30 @@ struct ArchiveTarget
         // disk costs about a fifth of writing them.
         syncer = std::thread([this, fd] {
             while (std::optional<std::pair<qint64, qint64>> range = toDisk.pop()) {
+#ifdef __linux__
                 ::sync_file_range(fd, off_t(range->first), off_t(range->second), SYNC_FILE_RANGE_WRITE);
+#else
+                Q_UNUSED(fd);
+#endif
             }
         });
+    }
+    // libzip goes back to complete each header once the entry's data is written: while the header
+    // is still in the piece being gathered, it is completed there, so that a small entry costs
+    // one piece and not three.
+    void write(const char* data, qint64 length)
+    {
+        if (current.isEmpty() || position < currentAt || position > currentAt + current.size()) {
+            handOver();
+            currentAt = position;
+        }
+        const qint64 at = position - currentAt;
+        const qint64 over = qMin(length, current.size() - at);
+        memcpy(current.data() + at, data, size_t(over));
+        current.append(data + over, qsizetype(length - over));
+        position += length;
+        if (current.size() >= piece)
+            handOver();
     }
     void handOver()
     {
@@ -411,12 +432,7 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_WRITE:
         if (t->writeFailed)
             return t->fail(ZIP_ER_WRITE);
-        if (t->current.isEmpty())
-            t->currentAt = t->position;
-        t->current.append(static_cast<const char*>(data), qsizetype(length));
-        t->position += qint64(length);
-        if (t->current.size() >= piece)
-            t->handOver();
+        t->write(static_cast<const char*>(data), qint64(length));
         return zip_int64_t(length);
     case ZIP_SOURCE_TELL_WRITE:
         return t->position;
@@ -424,8 +440,9 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
         const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &t->error);
         if (!args)
             return -1;
-        t->handOver();
-        const qint64 base = args->whence == SEEK_CUR ? t->position : args->whence == SEEK_END ? t->extent : 0;
+        const qint64 base = args->whence == SEEK_CUR   ? t->position
+                            : args->whence == SEEK_END ? qMax(t->extent, t->currentAt + t->current.size())
+                                                       : 0;
         const qint64 to = base + args->offset;
         if (to < 0)
             return t->fail(ZIP_ER_SEEK);
