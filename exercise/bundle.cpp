@@ -666,6 +666,20 @@ bool isPictureFileName(const QString& name)
     return name.compare(rightsNoticeName, Qt::CaseInsensitive) != 0;
 }
 
+// The same file by whatever path leads to it, from the one look that also tells a regular file: a
+// path made canonical costs a look at every folder on the way. Empty when there is no such file.
+QString fileIdentity(const QString& localPath)
+{
+#ifdef Q_OS_WIN
+    return programfolder::isRegularFile(localPath) ? QFileInfo(localPath).canonicalFilePath() : QString();
+#else
+    struct stat st;
+    if (localPath.isEmpty() || ::stat(QFile::encodeName(localPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+#endif
+}
+
 // A file name that can stand in an archive and on any system: characters that the name rules
 // refuse become "_".
 QString portableFileName(QString name)
@@ -781,7 +795,7 @@ bool planExport(const Exercise& exercise, ExportPlan* plan, QString* error)
     struct Folder
     {
         QString part;
-        QHash<QString, QString> nameOfSource; // canonical path -> file name in the archive
+        QHash<QString, QString> nameOfSource; // file identity -> file name in the archive
         QSet<QString> used;                   // case-folded file names
     };
     Folder pictures{picturesPart, {}, {}};
@@ -799,10 +813,10 @@ bool planExport(const Exercise& exercise, ExportPlan* plan, QString* error)
             return;
         const QString local = exercise.localPath(stored);
         QString name = portableFileName(programfolder::fileNameOf(stored));
-        if (!programfolder::isRegularFile(local)) {
+        const QString key = fileIdentity(local);
+        if (key.isEmpty()) {
             p.missing.append(stored);
         } else {
-            const QString key = QFileInfo(local).canonicalFilePath();
             const auto known = folder.nameOfSource.constFind(key);
             if (known != folder.nameOfSource.constEnd()) {
                 name = *known;
