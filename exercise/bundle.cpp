@@ -17,7 +17,18 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -80,6 +91,12 @@ QString partRefusal(const QString& part)
 QString entryRefusal(const QString& name, const QString& why)
 {
     return QStringLiteral("Der Eintrag „%1“ wird nicht angenommen: %2").arg(name, why);
+}
+
+QString unpackRefusal(const QString& path, const QString& why)
+{
+    return QStringLiteral("Das Übungspaket „%1“ konnte nicht ausgepackt werden: %2")
+        .arg(QDir::toNativeSeparators(path), why);
 }
 
 QString archiveRefusal(const QString& path, const QString& why)
@@ -215,27 +232,166 @@ QString firstDuplicateName(const QString& localPath)
     return {};
 }
 
-// The archive file libzip writes into. libzip hands over its data in pieces of 8 KiB; gathered
-// into pieces of a megabyte, the system writes the archive about as fast as it copies files. A
-// QSaveFile below replaces the target only when the whole archive is written.
+// A queue between two threads; pop() waits for an item and gives none once the queue is closed
+// and empty.
+template <typename T> class Handover
+{
+public:
+    void push(T item)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_items.push_back(std::move(item));
+        }
+        m_ready.notify_one();
+    }
+    std::optional<T> pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [&] { return !m_items.empty() || m_closed; });
+        if (m_items.empty())
+            return std::nullopt;
+        T item = std::move(m_items.front());
+        m_items.pop_front();
+        return item;
+    }
+    void close()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_ready.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<T> m_items;
+    bool m_closed = false;
+};
+
+// Pieces of a megabyte: large enough that the system calls cost little, small enough that a few
+// of them in flight stay in the processor's cache. Eight in flight each way keep the threads
+// busy without holding much memory.
+constexpr qsizetype piece = 1024 * 1024;
+constexpr int piecesInFlight = 8;
+
+bool writeAll(int fd, const char* data, qint64 length, qint64 offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(length), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// The archive file libzip writes into. libzip hands over its data in pieces of 8 KiB and
+// computes every checksum itself on the thread that closes the archive; gathered into pieces of a
+// megabyte and written by a thread of its own, the writing runs beside the checksums instead of
+// after them. Each piece carries its place in the file, so libzip's going back to complete a
+// header does not wait for the writing. A QSaveFile below replaces the target only when the whole
+// archive is written.
 struct ArchiveTarget
 {
-    static constexpr qsizetype piece = 1024 * 1024;
+    struct Block
+    {
+        QByteArray bytes;
+        qint64 offset = 0;
+    };
     QString path;
     std::unique_ptr<QSaveFile> file;
-    QByteArray pending; // follows what is written
-    qint64 written = 0; // the file's position
+    QByteArray current; // gathers what libzip writes, from `currentAt` on
+    qint64 currentAt = 0;
+    qint64 position = 0; // where libzip writes next
+    qint64 extent = 0;   // the file's size once everything handed over is written
+    Handover<Block> work;
+    Handover<QByteArray> spare;
+    std::thread writer;
+    Handover<std::pair<qint64, qint64>> toDisk; // ranges written, offset and length
+    std::thread syncer;
+    std::atomic<bool> writeFailed{false};
     zip_error_t error{};
 
-    bool flush()
+    ~ArchiveTarget() { finish(); }
+
+    void start()
     {
-        if (pending.isEmpty())
-            return true;
-        if (file->write(pending) != pending.size())
-            return false;
-        written += pending.size();
-        pending.resize(0); // keeps its memory for the next piece
-        return true;
+        const int fd = file->handle();
+        writeFailed = false;
+        for (int i = 1; i < piecesInFlight; ++i) {
+            QByteArray bytes;
+            bytes.reserve(piece + 64 * 1024);
+            spare.push(std::move(bytes));
+        }
+        current.reserve(piece + 64 * 1024);
+        current.resize(0);
+        position = currentAt = extent = 0;
+        writer = std::thread([this, fd] {
+            while (std::optional<Block> b = work.pop()) {
+                if (!writeFailed && !writeAll(fd, b->bytes.constData(), b->bytes.size(), b->offset))
+                    writeFailed = true;
+                toDisk.push({b->offset, b->bytes.size()});
+                b->bytes.resize(0); // keeps its memory for the next piece
+                spare.push(std::move(b->bytes));
+            }
+        });
+        // The disk starts on each piece once it is written, so that the sync at the commit waits
+        // for little more than the last one; on a thread of its own, for handing the pages to the
+        // disk costs about a fifth of writing them.
+        syncer = std::thread([this, fd] {
+            while (std::optional<std::pair<qint64, qint64>> range = toDisk.pop()) {
+#ifdef __linux__
+                ::sync_file_range(fd, off_t(range->first), off_t(range->second), SYNC_FILE_RANGE_WRITE);
+#else
+                Q_UNUSED(fd);
+#endif
+            }
+        });
+    }
+    // libzip goes back to complete each header once the entry's data is written: while the header
+    // is still in the piece being gathered, it is completed there, so that a small entry costs
+    // one piece and not three.
+    void write(const char* data, qint64 length)
+    {
+        if (current.isEmpty() || position < currentAt || position > currentAt + current.size()) {
+            handOver();
+            currentAt = position;
+        }
+        const qint64 at = position - currentAt;
+        const qint64 over = qMin(length, current.size() - at);
+        memcpy(current.data() + at, data, size_t(over));
+        current.append(data + over, qsizetype(length - over));
+        position += length;
+        if (current.size() >= piece)
+            handOver();
+    }
+    void handOver()
+    {
+        if (current.isEmpty())
+            return;
+        extent = qMax(extent, currentAt + current.size());
+        work.push({std::move(current), currentAt});
+        current = spare.pop().value_or(QByteArray());
+    }
+    // Waits for every piece handed over; true when all of them were written.
+    bool finish()
+    {
+        if (!writer.joinable())
+            return !writeFailed;
+        handOver();
+        work.close();
+        writer.join();
+        spare.close();
+        toDisk.close();
+        syncer.join();
+        return !writeFailed;
     }
     zip_int64_t fail(int code)
     {
@@ -269,38 +425,37 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
         return zip_source_seek_compute_offset(0, 0, data, length, &t->error) < 0 ? -1 : 0;
     case ZIP_SOURCE_BEGIN_WRITE:
         t->file = std::make_unique<QSaveFile>(t->path);
-        if (!t->file->open(QIODevice::WriteOnly))
+        if (!t->file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return t->fail(ZIP_ER_OPEN);
-        t->written = 0;
-        t->pending.resize(0);
-        t->pending.reserve(ArchiveTarget::piece + 64 * 1024);
+        t->start();
         return 0;
     case ZIP_SOURCE_WRITE:
-        t->pending.append(static_cast<const char*>(data), qsizetype(length));
-        if (t->pending.size() >= ArchiveTarget::piece && !t->flush())
+        if (t->writeFailed)
             return t->fail(ZIP_ER_WRITE);
+        t->write(static_cast<const char*>(data), qint64(length));
         return zip_int64_t(length);
     case ZIP_SOURCE_TELL_WRITE:
-        return t->written + t->pending.size();
+        return t->position;
     case ZIP_SOURCE_SEEK_WRITE: {
         const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &t->error);
         if (!args)
             return -1;
-        if (!t->flush())
-            return t->fail(ZIP_ER_WRITE);
-        const qint64 base = args->whence == SEEK_CUR ? t->written : args->whence == SEEK_END ? t->file->size() : 0;
+        const qint64 base = args->whence == SEEK_CUR   ? t->position
+                            : args->whence == SEEK_END ? qMax(t->extent, t->currentAt + t->current.size())
+                                                       : 0;
         const qint64 to = base + args->offset;
-        if (to < 0 || !t->file->seek(to))
+        if (to < 0)
             return t->fail(ZIP_ER_SEEK);
-        t->written = to;
+        t->position = to;
         return 0;
     }
     case ZIP_SOURCE_COMMIT_WRITE:
-        if (!t->flush() || !t->file->commit())
+        if (!t->finish() || !t->file->commit())
             return t->fail(ZIP_ER_WRITE);
         t->file.reset();
         return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
+        t->finish();
         if (t->file)
             t->file->cancelWriting();
         t->file.reset(); // a cancelled QSaveFile leaves the target as it was
@@ -319,17 +474,110 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
     }
 }
 
-// A picture or sound as libzip reads it: in pieces of a megabyte from the system, handed out in
-// the 8 KiB pieces libzip asks for.
+// The pictures and sounds of an archive, read in order by a thread of their own a few pieces ahead
+// of libzip, which takes them in pieces of 8 KiB on the thread that computes the checksums.
+class FileReader
+{
+public:
+    struct Piece
+    {
+        QByteArray bytes; // empty: the file's end
+        int file = 0;
+        bool failed = false;
+    };
+    struct File
+    {
+        QString path;
+        qint64 size = 0; // what libzip was told; a file that has grown since is read only so far
+    };
+
+    explicit FileReader(QList<File> files) : m_files(std::move(files))
+    {
+        for (int i = 0; i < piecesInFlight; ++i)
+            m_spare.push(QByteArray(piece, Qt::Uninitialized));
+    }
+    ~FileReader()
+    {
+        m_spare.close();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    void start()
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    // The next piece of file `index`; pieces of files that libzip left unfinished are passed over.
+    Piece next(int index)
+    {
+        for (;;) {
+            std::optional<Piece> p = m_full.pop();
+            if (!p)
+                return {{}, index, true};
+            if (p->file >= index)
+                return p->file == index ? std::move(*p) : Piece{{}, index, true};
+            giveBack(std::move(p->bytes));
+        }
+    }
+    void giveBack(QByteArray bytes)
+    {
+        if (bytes.capacity() >= piece)
+            m_spare.push(std::move(bytes));
+    }
+
+private:
+    void run()
+    {
+        for (int index = 0; index < m_files.size(); ++index) {
+            const File& f = m_files.at(index);
+            const int fd = ::open(QFile::encodeName(f.path).constData(), O_RDONLY | O_CLOEXEC);
+            bool failed = fd < 0;
+            for (qint64 done = 0; !failed && done < f.size;) {
+                std::optional<QByteArray> bytes = m_spare.pop();
+                if (!bytes) {
+                    ::close(fd);
+                    return;
+                }
+                bytes->resize(piece);
+                const ssize_t n = ::read(fd, bytes->data(), size_t(qMin<qint64>(piece, f.size - done)));
+                if (n < 0 && errno == EINTR) {
+                    m_spare.push(std::move(*bytes));
+                    continue;
+                }
+                if (n <= 0) {
+                    failed = n < 0;
+                    m_spare.push(std::move(*bytes));
+                    break;
+                }
+                bytes->resize(n);
+                done += n;
+                m_full.push({std::move(*bytes), index, false});
+            }
+            if (fd >= 0)
+                ::close(fd);
+            m_full.push({{}, index, failed});
+        }
+        m_full.close();
+    }
+
+    QList<File> m_files;
+    Handover<QByteArray> m_spare;
+    Handover<Piece> m_full;
+    std::thread m_thread;
+};
+
+// A picture or sound as libzip reads it, from the reader's pieces.
 struct ArchiveInput
 {
-    static constexpr qsizetype piece = 1024 * 1024;
-    QFile file;
+    FileReader& reader;
+    int index = 0;
     qint64 size = 0;
     time_t mtime = 0;
-    QByteArray& buffer; // one for all the files, read one after the other
-    qsizetype at = 0;   // the next byte of `buffer` to hand out
-    qint64 handedOut = 0;
+    FileReader::Piece current;
+    qsizetype at = 0; // the next byte of `current` to hand out
+    bool ended = false;
     zip_error_t error{};
 
     zip_int64_t fail(int code)
@@ -356,34 +604,37 @@ zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_sourc
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_OPEN:
-        if (!in->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return in->fail(ZIP_ER_OPEN);
-        in->buffer.resize(0);
+        in->current = {};
         in->at = 0;
-        in->handedOut = 0;
+        in->ended = false;
         return 0;
     case ZIP_SOURCE_READ: {
-        if (in->at == in->buffer.size()) {
-            in->buffer.resize(ArchiveInput::piece);
-            const qint64 n =
-                in->file.read(in->buffer.data(), qMin<qint64>(ArchiveInput::piece, in->size - in->handedOut));
-            if (n < 0)
-                return in->fail(ZIP_ER_READ);
-            in->buffer.resize(n);
+        if (in->ended)
+            return 0;
+        if (in->at == in->current.bytes.size()) {
+            in->reader.giveBack(std::move(in->current.bytes));
+            in->current = in->reader.next(in->index);
             in->at = 0;
+            if (in->current.failed)
+                return in->fail(ZIP_ER_READ);
+            if (in->current.bytes.isEmpty()) {
+                in->ended = true;
+                return 0;
+            }
         }
-        const qsizetype n = qMin<qsizetype>(qsizetype(length), in->buffer.size() - in->at);
-        memcpy(data, in->buffer.constData() + in->at, size_t(n));
+        const qsizetype n = qMin<qsizetype>(qsizetype(length), in->current.bytes.size() - in->at);
+        memcpy(data, in->current.bytes.constData() + in->at, size_t(n));
         in->at += n;
-        in->handedOut += n;
         return n;
     }
     case ZIP_SOURCE_CLOSE:
-        in->file.close();
+        in->reader.giveBack(std::move(in->current.bytes));
+        in->current = {};
         return 0;
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&in->error, data, length);
     case ZIP_SOURCE_FREE:
+        in->reader.giveBack(std::move(in->current.bytes));
         zip_error_fini(&in->error);
         delete in;
         return 0;
@@ -392,13 +643,9 @@ zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_sourc
     }
 }
 
-zip_source_t* inputSource(zip_t* za, const QString& localPath, QByteArray& buffer)
+zip_source_t* inputSource(zip_t* za, FileReader& reader, int index, const FileReader::File& file, time_t mtime)
 {
-    auto* in = new ArchiveInput{{}, 0, 0, buffer};
-    in->file.setFileName(localPath);
-    const QFileInfo info(localPath);
-    in->size = info.size();
-    in->mtime = time_t(info.lastModified().toSecsSinceEpoch());
+    auto* in = new ArchiveInput{reader, index, file.size, mtime, {}, 0, false, {}};
     zip_error_init(&in->error);
     zip_source_t* source = zip_source_function(za, archiveInput, in);
     if (!source) {
@@ -417,6 +664,20 @@ QString crcRefusal()
 bool isPictureFileName(const QString& name)
 {
     return name.compare(rightsNoticeName, Qt::CaseInsensitive) != 0;
+}
+
+// The same file by whatever path leads to it, from the one look that also tells a regular file: a
+// path made canonical costs a look at every folder on the way. Empty when there is no such file.
+QString fileIdentity(const QString& localPath)
+{
+#ifdef Q_OS_WIN
+    return programfolder::isRegularFile(localPath) ? QFileInfo(localPath).canonicalFilePath() : QString();
+#else
+    struct stat st;
+    if (localPath.isEmpty() || ::stat(QFile::encodeName(localPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+#endif
 }
 
 // A file name that can stand in an archive and on any system: characters that the name rules
@@ -534,7 +795,7 @@ bool planExport(const Exercise& exercise, ExportPlan* plan, QString* error)
     struct Folder
     {
         QString part;
-        QHash<QString, QString> nameOfSource; // canonical path -> file name in the archive
+        QHash<QString, QString> nameOfSource; // file identity -> file name in the archive
         QSet<QString> used;                   // case-folded file names
     };
     Folder pictures{picturesPart, {}, {}};
@@ -552,10 +813,10 @@ bool planExport(const Exercise& exercise, ExportPlan* plan, QString* error)
             return;
         const QString local = exercise.localPath(stored);
         QString name = portableFileName(programfolder::fileNameOf(stored));
-        if (!programfolder::isRegularFile(local)) {
+        const QString key = fileIdentity(local);
+        if (key.isEmpty()) {
             p.missing.append(stored);
         } else {
-            const QString key = QFileInfo(local).canonicalFilePath();
             const auto known = folder.nameOfSource.constFind(key);
             if (known != folder.nameOfSource.constEnd()) {
                 name = *known;
@@ -654,15 +915,21 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
         add(exercisesPart + QLatin1Char('/') + plan.topic + QStringLiteral(".ueb"),
             zip_source_buffer(za, plan.exercise.constData(), zip_uint64_t(plan.exercise.size()), 0), true, now) &&
         add(manifestName, zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true, now);
-    QByteArray readBuffer; // outlives the archive, which reads its files at the close
-    readBuffer.reserve(ArchiveInput::piece);
+    QList<FileReader::File> files;
+    QList<time_t> mtimes;
     for (const ExportFile& f : plan.files) {
-        if (!ok)
-            break;
-        const time_t mtime = time_t(QFileInfo(f.source).lastModified().toSecsSinceEpoch());
-        ok = add(f.archiveName, inputSource(za, f.source, readBuffer), f.archiveName.endsWith(QLatin1String(".txt")),
-                 mtime);
+        const QFileInfo info(f.source);
+        files.append({f.source, info.size()});
+        mtimes.append(time_t(info.lastModified().toSecsSinceEpoch()));
     }
+    FileReader reader(files); // outlives the archive, which reads its files at the close
+    for (int i = 0; ok && i < plan.files.size(); ++i) {
+        const QString& name = plan.files.at(i).archiveName;
+        ok = add(name, inputSource(za, reader, i, files.at(i), mtimes.at(i)), name.endsWith(QLatin1String(".txt")),
+                 mtimes.at(i));
+    }
+    if (ok)
+        reader.start();
     if (!ok) {
         const QString why = QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
@@ -892,13 +1159,12 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     return a;
 }
 
-bool Archive::readStored(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
-                         QString* error) const
+bool Archive::readStored(QFile& in, const Item& item, const std::function<bool(const char*, qint64)>& sink,
+                         qint64* total, QString* error) const
 {
     const QString& name = item.name.name;
     const QString damaged =
         QStringLiteral("Seine Daten sind nicht lesbar; das Archiv ist beschädigt oder abgeschnitten.");
-    QFile& in = m_file;
     if (!in.isOpen()) {
         in.setFileName(m_path);
         // Unbuffered: every piece goes from the system straight into the buffer below.
@@ -956,7 +1222,7 @@ bool Archive::readEntry(const Item& item, const std::function<bool(const char*, 
 {
     // Stored pictures and sounds go straight from the archive's pages to the new file.
     if (item.localHeader >= 0)
-        return readStored(item, sink, total, error);
+        return readStored(m_file, item, sink, total, error);
     const QString& name = item.name.name;
     zip_file_t* file = zip_fopen_index(zipOf(m_zip), zip_uint64_t(item.index), 0);
     if (!file) {
@@ -1058,12 +1324,34 @@ QList<QImage> Archive::thumbnails(int count, int size) const
     return images;
 }
 
+bool Archive::unpackItem(QFile& archive, const Item& item, const QString& fresh, qint64 total, QString* error) const
+{
+    const auto fail = [&](const QString& why) {
+        *error = unpackRefusal(m_path, why);
+        return false;
+    };
+    const QString local = fresh + QLatin1Char('/') + item.name.name;
+    if (!QDir().mkpath(QFileInfo(local).path()))
+        return fail(QStringLiteral("Der Ordner für „%1“ kann nicht angelegt werden.").arg(item.name.name));
+    QFile out(local);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
+    const auto sink = [&](const char* bytes, qint64 n) { return out.write(bytes, n) == n; };
+    const bool ok =
+        item.localHeader >= 0 ? readStored(archive, item, sink, &total, error) : readEntry(item, sink, &total, error);
+    if (!ok)
+        return false;
+    if (!out.flush())
+        return fail(QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
+    out.close();
+    return true;
+}
+
 bool Archive::unpack(const Folders& folders, bool replace, QString* exerciseFile, QString* error) const
 {
     const QString data = folders.data();
     const auto fail = [&](const QString& why) {
-        *error = QStringLiteral("Das Übungspaket „%1“ konnte nicht ausgepackt werden: %2")
-                     .arg(QDir::toNativeSeparators(m_path), why);
+        *error = unpackRefusal(m_path, why);
         return false;
     };
     if (!replace && topicExists(folders, m_topic)) {
@@ -1079,28 +1367,52 @@ bool Archive::unpack(const Folders& folders, bool replace, QString* exerciseFile
                         .arg(temp.errorString()));
     const QString fresh = temp.filePath(QStringLiteral("neu"));
     const QString old = temp.filePath(QStringLiteral("alt"));
+    QList<const Item*> work;
+    QList<qint64> before; // the bytes of the entries before each, as reading them one by one counts
     qint64 total = 0;
-    QString madeFolder;
     for (const Item& item : m_items) {
         if (item.name.kind == EntryName::Kind::Folder || item.name.kind == EntryName::Kind::Manifest)
             continue;
-        const QString local = fresh + QLatin1Char('/') + item.name.name;
-        const QString folder = QFileInfo(local).path();
-        if (folder != madeFolder && !QDir().mkpath(folder))
-            return fail(QStringLiteral("Der Ordner für „%1“ kann nicht angelegt werden.").arg(item.name.name));
-        madeFolder = folder;
-        QFile out(local);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(
-                QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
-        const bool ok = readEntry(
-            item, [&](const char* bytes, qint64 n) { return out.write(bytes, n) == n; }, &total, error);
-        if (!ok)
-            return false;
-        if (!out.flush())
-            return fail(
-                QStringLiteral("„%1“ kann nicht geschrieben werden (%2).").arg(item.name.name, out.errorString()));
-        out.close();
+        work << &item;
+        before << total;
+        total += item.declaredSize;
+    }
+    // The entries are written on a few threads at once, as a copy of many files goes faster so. The
+    // refusal is that of the first entry in the archive's order that fails, as if one after the
+    // other: an entry after a failed one is not begun, every one before it is done.
+    std::vector<QString> errors(size_t(work.size()));
+    std::atomic<int> firstFailed{int(work.size())};
+    const auto failed = [&](int k, const QString& why) {
+        errors[size_t(k)] = why;
+        int seen = firstFailed.load();
+        while (k < seen && !firstFailed.compare_exchange_weak(seen, k)) {
+        }
+    };
+    std::atomic<int> nextStored{0};
+    const auto unpackStored = [&] {
+        QFile archive; // each thread reads the archive through its own file
+        for (int k = nextStored++; k < work.size() && k < firstFailed; k = nextStored++) {
+            QString why;
+            if (work.at(k)->localHeader >= 0 && !unpackItem(archive, *work.at(k), fresh, before.at(k), &why))
+                failed(k, why);
+        }
+    };
+    const int helpers = int(qBound(0u, std::thread::hardware_concurrency(), 4u)) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers && i < work.size(); ++i)
+        threads.emplace_back(unpackStored);
+    // libzip's own entries (the packed exercise and rights notice) stay on this thread, which opened it.
+    for (int k = 0; k < work.size() && k < firstFailed; ++k) {
+        QString why;
+        if (work.at(k)->localHeader < 0 && !unpackItem(m_file, *work.at(k), fresh, before.at(k), &why))
+            failed(k, why);
+    }
+    unpackStored();
+    for (std::thread& t : threads)
+        t.join();
+    if (firstFailed < work.size()) {
+        *error = errors.at(size_t(firstFailed.load()));
+        return false;
     }
     if (!QFileInfo::exists(fresh + QLatin1Char('/') + exercisesPart))
         return fail(QStringLiteral("Es enthält keine Übung."));

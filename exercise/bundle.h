@@ -125,10 +125,14 @@ public:
 
 private:
     Archive() = default;
-    bool readStored(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
-                    QString* error) const;
+    // `archive` is the archive opened by the thread that reads; *total counts the bytes of the
+    // entries before this one.
+    bool readStored(QFile& archive, const Item& item, const std::function<bool(const char*, qint64)>& sink,
+                    qint64* total, QString* error) const;
     bool readEntry(const Item& item, const std::function<bool(const char*, qint64)>& sink, qint64* total,
                    QString* error) const;
+    // One entry into its file below `fresh`; libzip's entries only on the thread that opened it.
+    bool unpackItem(QFile& archive, const Item& item, const QString& fresh, qint64 total, QString* error) const;
     bool readWhole(const Item& item, QByteArray* bytes, QString* error) const;
 
     void* m_zip = nullptr; // zip_t

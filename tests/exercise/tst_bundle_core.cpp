@@ -95,6 +95,8 @@ class TestBundle : public QObject
 private slots:
     void sampleRoundTrip();
     void gathersFilesFromElsewhere();
+    void largeFilesRoundTrip();
+    void fileGoneBeforeWriting();
     void hostileArchives_data();
     void hostileArchives();
     void namesAreNormalised_data();
@@ -215,6 +217,76 @@ void TestBundle::gathersFilesFromElsewhere()
     QCOMPARE(back.usableEntries(), (QList<int>{1, 2, 3, 4}));
 }
 
+// Files of several megabytes, written in pieces, each header completed after its data: the archive
+// opens with its headers consistent and gives back the same bytes.
+void TestBundle::largeFilesRoundTrip()
+{
+    QTemporaryDir from;
+    QTemporaryDir to;
+    QTemporaryDir out;
+    const QString a = slashed(from.path());
+    Exercise exercise{Folders(a, a)};
+    exercise.setTopic(u"Wald"_s);
+    exercise.copyTopicToTitle();
+    const QList<qint64> sizes = {(3 << 20) + 1, 1 << 20, 10, (5 << 20) - 7, 0, (1 << 20) + 4096};
+    quint32 x = 7;
+    for (int n = 1; n <= sizes.size(); ++n) {
+        QByteArray bytes(sizes.at(n - 1), Qt::Uninitialized);
+        for (char& c : bytes)
+            c = char((x = x * 1103515245u + 12345u) >> 24);
+        QVERIFY(writeFile(a + u"Fotos/Wald/%1.jpg"_s.arg(n), bytes));
+        QVERIFY(writeFile(a + u"Sound/Wald/%1.wav"_s.arg(n), bytes.right(bytes.size() / 3)));
+        exercise.setNumber(n);
+        exercise.setName(n, u"Baum %1"_s.arg(n));
+        exercise.setPicturePath(n, u"Fotos\\Wald\\%1.jpg"_s.arg(n));
+        exercise.setSoundPath(n, u"Sound\\Wald\\%1.wav"_s.arg(n));
+    }
+    QString error;
+    bundle::ExportPlan plan;
+    QVERIFY2(bundle::planExport(exercise, &plan, &error), qPrintable(error));
+    QCOMPARE(plan.files.size(), 2 * sizes.size());
+    const QString package = out.filePath(u"Wald.uebz"_s);
+    QVERIFY2(bundle::writeArchive(plan, package, &error), qPrintable(error));
+    const auto archive = bundle::Archive::open(package, &error);
+    QVERIFY2(archive, qPrintable(error));
+    const QString b = slashed(to.path());
+    QString unpacked;
+    QVERIFY2(archive->unpack(Folders(b, b), false, &unpacked, &error), qPrintable(error));
+    const QStringList media = filesBelow(a);
+    QStringList expected = QStringList(media) << u"Dateien"_s << u"Dateien/Wald.ueb"_s;
+    expected.sort();
+    QCOMPARE(filesBelow(b), expected);
+    for (const QString& file : std::as_const(media))
+        if (QFileInfo(a + file).isFile())
+            QVERIFY2(readFile(b + file) == readFile(a + file), qPrintable(file));
+}
+
+// A file that goes away between the plan and the writing: refused, and no archive is left.
+void TestBundle::fileGoneBeforeWriting()
+{
+    QTemporaryDir from;
+    QTemporaryDir out;
+    const QString a = slashed(from.path());
+    Exercise exercise{Folders(a, a)};
+    exercise.setTopic(u"Wald"_s);
+    exercise.copyTopicToTitle();
+    for (int n = 1; n <= 3; ++n) {
+        QVERIFY(writeFile(a + u"Fotos/Wald/%1.jpg"_s.arg(n), QByteArray(2 << 20, char('0' + n))));
+        exercise.setNumber(n);
+        exercise.setName(n, u"Baum %1"_s.arg(n));
+        exercise.setPicturePath(n, u"Fotos\\Wald\\%1.jpg"_s.arg(n));
+    }
+    QString error;
+    bundle::ExportPlan plan;
+    QVERIFY2(bundle::planExport(exercise, &plan, &error), qPrintable(error));
+    QVERIFY(QFile::remove(a + u"Fotos/Wald/2.jpg"_s));
+    QVERIFY(!bundle::writeArchive(plan, out.filePath(u"Wald.uebz"_s), &error));
+    QVERIFY2(error.startsWith(u"Das Übungspaket „%1“ konnte nicht geschrieben werden: "_s.arg(
+                 QDir::toNativeSeparators(out.filePath(u"Wald.uebz"_s)))),
+             qPrintable(error));
+    QCOMPARE(filesBelow(out.path()), QStringList());
+}
+
 void TestBundle::hostileArchives_data()
 {
     QTest::addColumn<QByteArray>("archive");
@@ -270,6 +342,16 @@ void TestBundle::hostileArchives_data()
         QByteArray cut = whole;
         cut.replace(whole.indexOf("Sound/T/a.wav") + 20, 200, QByteArray(200, 'z')); // the data, not the headers
         QTest::newRow("damaged data") << cut << base.arg(u"Sound/T/a.wav"_s) + u"Seine Prüfsumme stimmt nicht"_s;
+    }
+    {
+        // Entries are unpacked on several threads; the refusal still names the first damaged one.
+        QList<Entry> many = basePackage();
+        for (int i = 0; i < 24; ++i)
+            many << Entry{"Sound/T/" + QByteArray::number(i) + ".wav", QByteArray(300 * 1024, char('a' + i))};
+        QByteArray cut = zipmaker::archive(many);
+        for (const QByteArray name : {"Sound/T/3.wav", "Sound/T/21.wav"})
+            cut.replace(cut.indexOf(name) + 1000, 10, QByteArray(10, 'z'));
+        QTest::newRow("two damaged entries") << cut << base.arg(u"Sound/T/3.wav"_s) + u"Seine Prüfsumme stimmt nicht"_s;
     }
     QTest::newRow("encrypted entry") << zipmaker::archive(with(basePackage(),
                                                                {"Sound/T/a.wav", kilobyte, false, true, 0100644, true}))
