@@ -95,7 +95,10 @@ desktop_start() {
 start_program() { # PROGRAM [ARGUMENT...]
     cp "$1" "$PROG/namfindel"
     shift
+    # No session bus: without one, the accessibility bridge has libdbus fork a bus launcher at the
+    # first label, and under ASan a child forked while another thread holds the allocator can hang.
     (cd "$WORK" && exec env QT_QPA_PLATFORM=xcb LANG=C LC_ALL=C PATH="$WORK/bin:$PATH" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-session-bus" \
         ASAN_OPTIONS=detect_leaks=0 "$PROG/namfindel" "$@" >"$WORK/program.log" 2>&1) &
     APP_PID=$!
 }
