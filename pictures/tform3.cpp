@@ -42,8 +42,9 @@ QPushButton* actionButton(QWidget* parent, const char* name, const QString& capt
     return b;
 }
 
-// The twin that shows the name in large letters, as large as it fits the card.
-QImage nameCard(const QString& name, QSize size)
+} // namespace
+
+QImage memoryNameCard(const QString& name, QSize size)
 {
     QImage card(size, QImage::Format_RGB32);
     card.fill(QColor(255, 250, 230));
@@ -65,7 +66,7 @@ QImage nameCard(const QString& name, QSize size)
     return card;
 }
 
-QImage speakerCard(QSize size)
+QImage memorySpeakerCard(QSize size)
 {
     QImage card(size, QImage::Format_RGB32);
     card.fill(QColor(230, 245, 255));
@@ -77,8 +78,6 @@ QImage speakerCard(QSize size)
     painter.drawPixmap((size.width() - speaker.width()) / 2, (size.height() - speaker.height()) / 2, speaker);
     return card;
 }
-
-} // namespace
 
 TForm3::TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
     : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent),
@@ -198,14 +197,14 @@ void TForm3::buildControls()
     CheckBox2 = checkBox("CheckBox2", QStringLiteral("Ton abspielen"), QRect(832, 688, 118, 22), true);
 
     // Where the name panel is during the find game: it is hidden in the memory game.
-    CheckBox4 = checkBox("CheckBox4", QStringLiteral("schwierige zuerst"), QRect(180, 668, 170, 22), false);
+    CheckBox4 = checkBox("CheckBox4", QStringLiteral("schwierige zuerst"), QRect(180, 668, 10, 22), false);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setFont(arialFont(14));
     ComboBox1->addItems(memoryPairsCaptions());
     ComboBox1->setGeometry(370, 665, 150, 30);
     ComboBox1->hide();
-    CheckBox3 = checkBox("CheckBox3", QStringLiteral("offen"), QRect(540, 668, 80, 22), false);
+    CheckBox3 = checkBox("CheckBox3", QStringLiteral("offen"), QRect(540, 668, 10, 22), false);
     // A new choice deals anew: a game half played by other rules would count for neither.
     connect(ComboBox1, &QComboBox::activated, this, [this] { Button1->click(); });
     connect(CheckBox3, &QCheckBox::clicked, this, [this] { Button1->click(); });
@@ -704,8 +703,8 @@ void TForm3::Button1Click()
     for (int k = 0; k < MemoryGame::pairCount; ++k) {
         const int row = m_game.rowOnPicture(memoryPicturesOfItem(k)[0]);
         m_twins[k] = m_variant.pairs == MemoryPairs::Names
-                         ? nameCard(shownName(m_exercise.name(row)), findgame::pictureSize)
-                     : m_variant.pairs == MemoryPairs::Sounds ? speakerCard(findgame::pictureSize)
+                         ? memoryNameCard(shownName(m_exercise.name(row)), findgame::pictureSize)
+                     : m_variant.pairs == MemoryPairs::Sounds ? memorySpeakerCard(findgame::pictureSize)
                                                               : QImage();
     }
     for (int picture = 1; picture <= pictureCount; ++picture)

@@ -22,6 +22,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+// The twins of the picture cards: the name in large letters, as large as it fits, and a speaker.
+QImage memoryNameCard(const QString& name, QSize size);
+QImage memorySpeakerCard(QSize size);
+
 class TForm3 : public PracticeWindow
 {
     Q_OBJECT
