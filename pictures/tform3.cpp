@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,11 +54,16 @@ QImage memoryNameCard(const QString& name, QSize size)
     painter.drawRect(card.rect().adjusted(2, 2, -3, -3));
     const QRect inside = card.rect().adjusted(10, 10, -10, -10);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    QFont font = arialFont(28);
+    QFont font = arialFont(36);
     font.setBold(true);
-    for (; font.pointSize() > 8; font.setPointSize(font.pointSize() - 2)) {
-        const QRect needed = QFontMetrics(font).boundingRect(inside, flags, name);
-        if (inside.contains(needed))
+    const QStringList words = name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (; font.pixelSize() > 10; font.setPixelSize(font.pixelSize() - 1)) {
+        // A word is never broken, so each one must fit a line.
+        const QFontMetrics metrics(font);
+        const bool wordsFit = std::all_of(words.cbegin(), words.cend(), [&](const QString& word) {
+            return metrics.horizontalAdvance(word) <= inside.width();
+        });
+        if (wordsFit && metrics.boundingRect(inside, flags, name).height() <= inside.height())
             break;
     }
     painter.setFont(font);

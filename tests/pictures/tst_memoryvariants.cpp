@@ -105,6 +105,8 @@ class TestMemoryVariantsWindow : public QObject
     Q_OBJECT
 private slots:
     void init() { artwork::cardBack(); }
+    void nameCardShowsTheWholeName_data();
+    void nameCardShowsTheWholeName();
     void pictureAndName();
     void pictureAndSound();
     void tooFewSoundsPlayThePicturePairs();
@@ -112,6 +114,33 @@ private slots:
     void hardNamesFirst_data();
     void hardNamesFirst();
 };
+
+void TestMemoryVariantsWindow::nameCardShowsTheWholeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << u"Gabun"_s;
+    QTest::newRow("one long word") << u"Bangladesch"_s;
+    QTest::newRow("longer still") << u"Zentralafrikanische"_s;
+    QTest::newRow("several words") << u"Vereinigte Arabische Emirate"_s;
+}
+
+// No letter is cut at the card's edge: a cut name teaches a wrong one.
+void TestMemoryVariantsWindow::nameCardShowsTheWholeName()
+{
+    QFETCH(QString, name);
+    const QImage card = memoryNameCard(name, cardSize);
+    QCOMPARE(card.size(), cardSize);
+    // The name is drawn clipped to the card less a margin of 10: a cut letter touches that edge.
+    const QRgb paper = card.pixel(8, 8);
+    int ink = 0;
+    for (int y = 8; y < card.height() - 8; ++y) {
+        QCOMPARE(card.pixel(10, y), paper);
+        QCOMPARE(card.pixel(card.width() - 11, y), paper);
+        for (int x = 11; x < card.width() - 11; ++x)
+            ink += card.pixel(x, y) == paper ? 0 : 1;
+    }
+    QVERIFY(ink > 50); // the name is there
+}
 
 // All draws 0: item k holds entry k + 1, its picture on the first of its two places, its name on
 // the second (a draw of 1 would swap them).
