@@ -132,10 +132,11 @@ void OverviewWindow::showAllTopics()
             if (!cell.played)
                 continue;
             const int rate = overview::hitRate(cell.right, cell.answered);
-            auto* shown = item(QStringLiteral("%1\n%2 Spiele · %3")
-                                   .arg(cell.lastResult)
-                                   .arg(cell.games)
-                                   .arg(rate < 0 ? QStringLiteral("–") : percent(rate) + QStringLiteral(" richtig")));
+            auto* shown =
+                item(QStringLiteral("%1\n%2 · %3")
+                         .arg(cell.lastResult)
+                         .arg(cell.games == 1 ? QStringLiteral("1 Spiel") : QStringLiteral("%1 Spiele").arg(cell.games))
+                         .arg(rate < 0 ? QStringLiteral("–") : percent(rate) + QStringLiteral(" richtig")));
             if (rate >= 0)
                 shown->setBackground(rateColour(rate));
             StringGrid1->setItem(p, t, shown);

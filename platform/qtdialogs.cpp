@@ -317,6 +317,7 @@ QString QtDialogs::askPin(QWidget& parent, const QString& text)
     auto* field = new QLineEdit(&dialog);
     field->setObjectName(QStringLiteral("pin"));
     field->setEchoMode(QLineEdit::Password);
+    field->setMinimumWidth(280); // the box's title stays readable
     field->setAccessibleName(text);
     label->setBuddy(field);
     layout->addWidget(field);

@@ -120,6 +120,8 @@ void TestOverviewWindow::playersTimesTopics()
     // Kind 01, Thema 01: 3 rounds, 7 of 12 right (the set's formulas).
     QCOMPARE(w->StringGrid1->item(0, 0)->text(), u"03.12.2026 Lernspiel: 21 von 24\n3 Spiele · 58 % richtig"_s);
     QCOMPARE(w->StringGrid1->item(0, 0)->background().color(), OverviewWindow::rateColour(58));
+    // Kind 02, Thema 01: one round.
+    QVERIFY(w->StringGrid1->item(1, 0)->text().startsWith(u"01.12.2026 Lernspiel: 23 von 24\n1 Spiel · "_s));
     QCOMPARE(w->ComboBox1->count(), 3);
     // Played on meanwhile: the next opening reads anew.
     w->close();
