@@ -697,9 +697,9 @@ void TForm3::Button1Click()
     m_services.random.reseedFromClock();
     ListBox1->clear();
     QList<int> order = memoryDealOrder(rows, m_services.random);
-    if (CheckBox4->isVisible() && CheckBox4->isChecked())
-        if (Players* who = players())
-            order = memoryWeakFirst(order, m_exercise, who->playerRecord());
+    // Only for a player chosen now: a box ticked for another child stays hidden and does nothing.
+    if (Players* who = players(); who && !who->player().isEmpty() && CheckBox4->isChecked())
+        order = memoryWeakFirst(order, m_exercise, who->playerRecord());
     for (int row : order)
         ListBox1->addItem(QString::number(row)); // the deal, its first twelve the cards
     m_game.deal(order);
