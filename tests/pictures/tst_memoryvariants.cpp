@@ -108,6 +108,7 @@ private slots:
     void nameCardShowsTheWholeName_data();
     void nameCardShowsTheWholeName();
     void pictureAndName();
+    void twinSidesComeFromTheDraws();
     void pictureAndSound();
     void tooFewSoundsPlayThePicturePairs();
     void openGame();
@@ -181,6 +182,34 @@ void TestMemoryVariantsWindow::pictureAndName()
     QCOMPARE(w.hits(), u"Treffer: 12"_s);
     QVERIFY(w.form5->isVisible());
     QCOMPARE(w.score(5, 1), u"26 Klicks! (Bild – Name)"_s);
+}
+
+// Each deal draws the picture shuffle (1) and the order shuffle (109); a pair other than the
+// pictures' then one side per item (12). A 1 for item 0 puts entry 1's name on picture 12, its
+// picture on 24.
+void TestMemoryVariantsWindow::twinSidesComeFromTheDraws()
+{
+    Windows w;
+    w.entries(1, 13);
+    w.launch();
+    w.world.random.draws.clear();
+    w.world.random.bounds.clear();
+    for (int i = 0; i < 2 * 110; ++i)
+        w.world.random.draws << 0;
+    w.world.random.draws << 1;
+    w.deal();
+    w.choosePairs(1);
+    QCOMPARE(w.world.random.bounds.size(), 2 * 110 + 12);
+    QCOMPARE(w.world.random.bounds.mid(2 * 110), QList<int>(12, 2));
+    w.click(w.form3->image(12));
+    QCOMPARE(w.shown(12), memoryNameCard(u"Name 1"_s, cardSize));
+    w.click(w.form3->image(24));
+    QCOMPARE(w.entryShownOn(24), 1);
+    w.form3->Timer1Timer();
+    QCOMPARE(w.hits(), u"Treffer: 1"_s);
+    // Item 1 drew 0: its picture on 1, its name on 13.
+    w.click(w.form3->image(13));
+    QCOMPARE(w.shown(13), memoryNameCard(u"Name 2"_s, cardSize));
 }
 
 void TestMemoryVariantsWindow::pictureAndSound()
