@@ -25,6 +25,7 @@ const QString sheetUsage = QStringLiteral("namfindel --blatt karten|memory|arbei
 const QString fromFolderName = QStringLiteral("aus-ordner");
 const QString topicName = QStringLiteral("thema");
 const QString replaceName = QStringLiteral("ersetzen");
+const QString overviewName = QStringLiteral("uebersicht");
 
 // The options as the help lists them. A later option is one more line here.
 QList<QCommandLineOption> programOptions()
@@ -64,6 +65,11 @@ QList<QCommandLineOption> programOptions()
                            QStringLiteral("Mit --aus-ordner: eine Übung gleichen Namens und Bilder oder Sounds "
                                           "gleichen Namens werden ersetzt, statt abzulehnen oder umzubenennen. Mit "
                                           "--importieren: ein Thema, das es schon gibt, wird ersetzt.")),
+        QCommandLineOption(overviewName,
+                           QStringLiteral("Schreibt die Übersicht über den Lernstand aller Kinder (Spieler, Thema, "
+                                          "letztes Ergebnis, Spiele, Trefferquote) als CSV in ZIEL.csv und endet; "
+                                          "ohne Bildschirm."),
+                           QStringLiteral("ZIEL")),
     };
 }
 
@@ -155,6 +161,18 @@ Request parse(const QStringList& arguments)
         }
     }
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(overviewName)) {
+        request.overviewFile = parser.value(overviewName);
+        const bool alone = !parser.isSet(exportName) && !parser.isSet(importName) && !parser.isSet(sheetName) &&
+                           !parser.isSet(fromFolderName) && !parser.isSet(topicName) && !parser.isSet(replaceName);
+        if (request.overviewFile.isEmpty() || !positional.isEmpty() || !alone) {
+            request.action = Request::Action::Refused;
+            request.message = QStringLiteral("Aufruf: namfindel --uebersicht ZIEL.csv [--daten ORDNER]\n") + helpHint;
+            return request;
+        }
+        request.action = Request::Action::Overview;
+        return request;
+    }
     if (parser.isSet(exportName) && parser.isSet(importName)) {
         request.action = Request::Action::Refused;
         request.message = QStringLiteral("„--exportieren“ und „--importieren“ gehen nicht zusammen.\n") + helpHint;

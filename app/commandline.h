@@ -18,6 +18,7 @@ struct Request
         FromFolder, // make the exercise `topic` from the pictures in `fromFolder`, without a display
         Export,     // write the package of `exerciseFile` to `packageFile`, without a display
         Import,     // unpack `packageFile` into the data folder, without a display
+        Overview,   // write the overview's CSV into `overviewFile`, without a display
     };
     Action action = Action::Run;
     QString message;      // German, for Refused
@@ -28,6 +29,7 @@ struct Request
     QString fromFolder;   // --aus-ordner as given
     QString topic;        // --thema as given
     QString packageFile;  // --importieren's, or the target of --exportieren
+    QString overviewFile; // --uebersicht's
     // --ersetzen: an exercise file of the same name is replaced (--aus-ordner), an imported topic
     // replaces the one of the same name (--importieren)
     bool replace = false;

@@ -4,6 +4,7 @@
 #include "app/bundlecommand.h"
 #include "app/commandline.h"
 #include "app/fromfolder.h"
+#include "app/overviewcommand.h"
 #include "app/sheetcommand.h"
 #include "app/startupprobe.h"
 #include "editor/tform1.h"
@@ -15,6 +16,7 @@
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
 #include "platform/sound/qtsound.h"
+#include "scores/scorefile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,6 +56,7 @@ int main(int argc, char** argv)
     case commandline::Request::Action::FromFolder:
     case commandline::Request::Action::Export:
     case commandline::Request::Action::Import:
+    case commandline::Request::Action::Overview:
         break;
     }
     // Where files live is decided here, once, and handed to the windows.
@@ -71,6 +74,16 @@ int main(int argc, char** argv)
         print(stdout, outcome.out);
         if (!outcome.err.isEmpty())
             print(stderr, QStringLiteral("namfindel: ") + outcome.err);
+        return outcome.exitCode;
+    }
+    if (chosen && request.action == commandline::Request::Action::Overview) {
+        // Only reads the data folder: nothing is made or filled in it.
+        QString userError;
+        const QString user = scorefile::fileNameUserPart(QtEnvironment().userName(&userError));
+        const overviewcommand::Outcome outcome = overviewcommand::exportOverview(*chosen, user, request.overviewFile);
+        print(stdout, outcome.out);
+        for (const QString& line : outcome.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            print(stderr, QStringLiteral("namfindel: ") + line + QLatin1Char('\n'));
         return outcome.exitCode;
     }
     if (chosen && request.action == commandline::Request::Action::FromFolder) {

@@ -37,8 +37,8 @@ constexpr Place kPlaces[] = {
     {"Button7", "GroupBox2", QRect(232, 42, 200, 38)},
     {"Button10", "GroupBox2", QRect(16, 88, 200, 38)},
     {"Button8", "GroupBox2", QRect(232, 88, 200, 38)},
-    {"Button20", "GroupBox2", QRect(16, 134, 200, 38)},        // "Einstellungen"
-    {"Button21", "GroupBox2", QRect(232, 134, 200, 38), true}, // "Übersicht"
+    {"Button20", "GroupBox2", QRect(16, 134, 200, 38)},  // "Einstellungen"
+    {"Button21", "GroupBox2", QRect(232, 134, 200, 38)}, // "Übersicht"
 
     // Top right, in one row above the picture and the table: the help text and the rights notice
     // cover the rest of the window at their full size, and the buttons that hide them (and the

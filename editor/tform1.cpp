@@ -265,6 +265,7 @@ void TForm1::buildControls()
     connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(Button20, &QPushButton::clicked, this, &TForm1::Button20Click);
+    connect(Button21, &QPushButton::clicked, this, &TForm1::Button21Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
@@ -302,10 +303,10 @@ void TForm1::setReadingTabOrder()
 {
     // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
     // speichern" but is made after the groups. A panel shown over the groups comes after its button.
-    const QList<QWidget*> order = {Edit3,    Button1, Edit1,    Button12, Button16,    BitBtn3,  Button4,
-                                   BitBtn1,  BitBtn2, Button2,  Button14, Button17,    Button18, Button19,
-                                   Button3,  Button7, Button10, Button8,  Button20,    Button6,  Memo1,
-                                   Button15, Memo2,   Button9,  Button5,  StringGrid1, Button13, Button22};
+    const QList<QWidget*> order = {Edit3,    Button1, Edit1,       Button12, Button16, BitBtn3,  Button4,  BitBtn1,
+                                   BitBtn2,  Button2, Button14,    Button17, Button18, Button19, Button3,  Button7,
+                                   Button10, Button8, Button20,    Button21, Button6,  Memo1,    Button15, Memo2,
+                                   Button9,  Button5, StringGrid1, Button13, Button22};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }

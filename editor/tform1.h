@@ -28,6 +28,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWindow;
+class OverviewWindow;
 class SettingsWindow;
 
 class TForm1 : public Form, public PracticeOptionsSource
@@ -40,7 +41,6 @@ public:
            const QStringList& args, QWidget* parent = nullptr);
 
     // Controls, named as the program names them, placed by the layout table (editor/mainlayout.h).
-    // Button21 keeps the place of a control still to come and stays hidden until then.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Edit3Label;
@@ -115,6 +115,7 @@ public slots:
     void Button10Click();
     void Button8Click();
     void Button20Click();
+    void Button21Click(); // "Übersicht", behind the PIN when one is set
     void MenuItem2Click();
 
     // Entry editing and navigation.
@@ -225,6 +226,7 @@ public:
     void takePracticeOptions(const PracticeOptions& options);
     // The settings window while it is open.
     SettingsWindow* settingsWindow() const;
+    OverviewWindow* overviewWindow() const;
 
 private:
     // Run by FormCreate: fills and styles the help text and the notice.
@@ -236,6 +238,7 @@ private:
     bool topicStaysInside(const QString& topic, const QString& what);
     AppSettings m_settings;
     QPointer<SettingsWindow> m_settingsWindow;
+    QPointer<OverviewWindow> m_overviewWindow;
     // ---- end of printing, export, information panels ----
 
 signals:

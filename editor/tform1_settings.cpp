@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -99,6 +100,36 @@ SettingsWindow::SettingsWindow(const PracticeOptions& options, std::function<boo
                                                  "Spiel „Speichern und üben“ an."),
                                   this));
 
+    CheckBox5 = option("CheckBox5", QStringLiteral("Übersicht ohne PIN"), this);
+    column->addWidget(CheckBox5);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setFont(arialFont(16));
+    Edit1->setMaxLength(32);
+    Edit1->setAccessibleName(QStringLiteral("Neue PIN für die Übersicht"));
+    auto* pinRow = new QHBoxLayout;
+    pinRow->setContentsMargins(24, 0, 0, 0);
+    auto* pinLabel = new QLabel(QStringLiteral("Neue PIN:"), this);
+    pinLabel->setFont(arialFont(16));
+    pinLabel->setBuddy(Edit1);
+    pinRow->addWidget(pinLabel);
+    pinRow->addWidget(Edit1, 1);
+    column->addLayout(pinRow);
+    column->addWidget(explanation(QStringLiteral("„Übersicht“ zeigt den Lernstand aller Kinder. Mit einer PIN öffnet "
+                                                 "sie sich erst nach deren Eingabe. Leer gelassen bleibt die PIN, "
+                                                 "wie sie ist."),
+                                  this));
+    // A PIN typed means one is wanted; none wanted leaves nothing typed.
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            CheckBox5->setChecked(false);
+    });
+    connect(CheckBox5, &QCheckBox::toggled, this, [this](bool none) {
+        if (none)
+            Edit1->clear();
+    });
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     Button1 = new QPushButton(QStringLiteral("Speichern"), this);
@@ -131,6 +162,9 @@ void SettingsWindow::showOptions(const PracticeOptions& options)
     RadioButton3->setChecked(options.nameReveal == NameReveal::OnClick);
     CheckBox3->setChecked(options.waitForSound);
     CheckBox4->setChecked(options.askPlayer);
+    m_pin = options.overviewPin;
+    CheckBox5->setChecked(m_pin.isEmpty());
+    Edit1->clear();
 }
 
 PracticeOptions SettingsWindow::chosenOptions() const
@@ -143,6 +177,12 @@ PracticeOptions SettingsWindow::chosenOptions() const
                                                : NameReveal::AfterThreeSeconds;
     o.waitForSound = CheckBox3->isChecked();
     o.askPlayer = CheckBox4->isChecked();
+    if (CheckBox5->isChecked())
+        o.overviewPin.clear();
+    else if (!Edit1->text().isEmpty() && m_salt)
+        o.overviewPin = settings::pinText(Edit1->text(), m_salt());
+    else
+        o.overviewPin = m_pin;
     return o;
 }
 
@@ -169,6 +209,13 @@ void TForm1::Button20Click()
                 return true;
             },
             this);
+        m_settingsWindow->setSaltSource([this] {
+            m_services.random.reseedFromClock();
+            QString salt;
+            for (int i = 0; i < 16; ++i)
+                salt += QString::number(m_services.random.below(16), 16);
+            return salt;
+        });
         // Nothing else of the program takes input while the options change under it.
         m_settingsWindow->setWindowModality(Qt::ApplicationModal);
     }

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -24,6 +25,8 @@ public:
     // Shows `options` in the controls, as the window opens.
     void showOptions(const PracticeOptions& options);
     PracticeOptions chosenOptions() const;
+    // Where the salt of a new PIN comes from: 16 hexadecimal digits.
+    void setSaltSource(std::function<QString()> salt) { m_salt = std::move(salt); }
 
     QCheckBox* CheckBox1;       // "Namen vorsprechen"
     QCheckBox* CheckBox2;       // "Rückmeldung"
@@ -33,6 +36,8 @@ public:
     QRadioButton* RadioButton3; // "beim Klicken"
     QCheckBox* CheckBox3;       // "Ton abwarten"
     QCheckBox* CheckBox4;       // "Wer spielt?"
+    QCheckBox* CheckBox5;       // "Übersicht ohne PIN"
+    QLineEdit* Edit1;           // a new PIN for "Übersicht"
     QPushButton* Button1;       // "Speichern"
     QPushButton* Button2;       // "Abbrechen"
 
@@ -42,4 +47,6 @@ public slots:
 
 private:
     std::function<bool(const PracticeOptions&)> m_save;
+    std::function<QString()> m_salt;
+    QString m_pin; // as stored when the window opened
 };

@@ -3,9 +3,11 @@
 
 #include "exercise/programfolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
@@ -85,6 +87,7 @@ void takeFrom(const QString& path, AppSettings& s)
     o.nameReveal = revealFromText(rawValue(path, nameRevealKey), o.nameReveal);
     o.waitForSound = flagFromText(rawValue(path, waitForSoundKey), o.waitForSound);
     o.askPlayer = flagFromText(rawValue(path, askPlayerKey), o.askPlayer);
+    o.overviewPin = pinFromText(rawValue(path, overviewPinKey), o.overviewPin);
 }
 
 } // namespace
@@ -217,13 +220,15 @@ bool savePractice(const QString& path, const PracticeOptions& options, QString* 
                             .arg(QDir::toNativeSeparators(path)));
         bytes = in.readAll();
     }
-    const std::array<std::pair<QString, QString>, 5> values = {{
+    const std::array<std::pair<QString, QString>, 6> values = {{
         {speakNamesKey, storedText(options.speakNames)},
         {feedbackKey, storedText(options.feedback)},
         {nameRevealKey, storedText(options.nameReveal)},
         {waitForSoundKey, storedText(options.waitForSound)},
         {askPlayerKey, storedText(options.askPlayer)},
+        {overviewPinKey, options.overviewPin.isEmpty() ? QStringLiteral("nein") : options.overviewPin},
     }};
+    const size_t pinIndex = values.size() - 1;
     QList<Line> lines = splitLines(bytes);
     const QByteArray newline = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     std::array<bool, values.size()> written{};
@@ -256,7 +261,7 @@ bool savePractice(const QString& path, const PracticeOptions& options, QString* 
         lines[insertAt - 1].end = newline;
     QList<Line> added;
     for (size_t k = 0; k < values.size(); ++k)
-        if (!written[k])
+        if (!written[k] && (k != pinIndex || !options.overviewPin.isEmpty()))
             added.append({(values[k].first + QLatin1Char('=') + values[k].second).toUtf8(), newline});
     for (qsizetype k = 0; k < added.size(); ++k)
         lines.insert(insertAt + k, added[k]);
@@ -270,6 +275,28 @@ bool savePractice(const QString& path, const PracticeOptions& options, QString* 
         file.write(out) != out.size() || !file.commit())
         return fail(unwritable(path));
     return true;
+}
+
+QString pinText(const QString& pin, const QString& salt)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash((salt + QLatin1Char(':') + pin).toUtf8(), QCryptographicHash::Sha256);
+    return salt + QLatin1Char(':') + QString::fromLatin1(hash.toHex());
+}
+
+bool pinMatches(const QString& pin, const QString& stored)
+{
+    const qsizetype colon = stored.indexOf(QLatin1Char(':'));
+    return colon > 0 && pinText(pin, stored.left(colon)) == stored;
+}
+
+QString pinFromText(const QString& text, const QString& fallback)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("nein"), Qt::CaseInsensitive) == 0)
+        return {};
+    static const QRegularExpression stored(QStringLiteral("^[0-9a-f]{16}:[0-9a-f]{64}$"));
+    return stored.match(t).hasMatch() ? t : fallback;
 }
 
 QUrl homePageUrl(const QString& homePage, const QString& programFolder)

@@ -20,6 +20,7 @@ struct PracticeOptions
     NameReveal nameReveal = NameReveal::AfterThreeSeconds;
     bool waitForSound = false; // the board's next wait starts only once the entry's sound is over
     bool askPlayer = false;    // "Wer spielt?": a player chosen once in a run, with a learning record
+    QString overviewPin = {};  // "Übersicht" behind a PIN: its salted hash (pinText), empty for none
     bool operator==(const PracticeOptions&) const = default;
 };
 
@@ -40,6 +41,8 @@ inline const QString feedbackKey = QStringLiteral("Rueckmeldung");
 inline const QString nameRevealKey = QStringLiteral("NameZeigen");
 inline const QString waitForSoundKey = QStringLiteral("TonAbwarten");
 inline const QString askPlayerKey = QStringLiteral("WerSpielt");
+// Written only once a PIN was set; "nein" then stands for none, so the user's file still wins.
+inline const QString overviewPinKey = QStringLiteral("UebersichtPIN");
 // The manual installed beside the program, so the button works without a network.
 inline const QString manualFileName = QStringLiteral("Anleitung.html");
 
@@ -62,6 +65,13 @@ QString storedText(bool on);
 QString storedText(NameReveal reveal);
 bool flagFromText(const QString& text, bool fallback);
 NameReveal revealFromText(const QString& text, NameReveal fallback);
+// The PIN as it is stored: `salt` (16 hexadecimal digits), ':' and the SHA-256 of salt, ':' and
+// the PIN, in hexadecimal. A copied settings file does not tell the PIN, nor do two files that
+// hold the same one look alike.
+QString pinText(const QString& pin, const QString& salt);
+bool pinMatches(const QString& pin, const QString& stored);
+// A stored PIN, "nein" for none; any other text gives `fallback`.
+QString pinFromText(const QString& text, const QString& fallback);
 
 // The address to open for a home page setting: a URL with a scheme as it is, an absolute local
 // path as a file URL, "www." + host as an https address, any other relative path as a file below

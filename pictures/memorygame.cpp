@@ -5,10 +5,13 @@
 #include "exercise/ordershuffle.h"
 #include "exercise/random.h"
 #include "exercise/shownname.h"
+#include "exercise/soundrule.h"
+#include "scores/learningrecord.h"
 
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -76,6 +79,69 @@ QList<int> memoryDealableRows(const Exercise& exercise, QStringList* unreadable)
     return rows;
 }
 
+QString memoryVariantName(const MemoryVariant& variant)
+{
+    QStringList parts;
+    if (variant.pairs != MemoryPairs::Pictures)
+        parts << memoryPairsCaptions().value(int(variant.pairs));
+    if (variant.open)
+        parts << QStringLiteral("offen");
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList memoryPairsCaptions()
+{
+    return {QStringLiteral("Bild – Bild"), QStringLiteral("Bild – Name"), QStringLiteral("Bild – Ton")};
+}
+
+QList<int> memorySoundRows(const Exercise& exercise, const QList<int>& rows)
+{
+    QList<int> kept;
+    for (int row : rows) {
+        const QString stored = exercise.soundPath(row);
+        if (!stored.isEmpty() && soundrule::playsInProcess(stored) &&
+            soundrule::soundFormatOf(exercise.soundFile(row)) != soundrule::SoundFormat::None)
+            kept << row;
+    }
+    return kept;
+}
+
+int memoryMisses(const learningrecord::Record& record, const QString& name)
+{
+    const auto it = record.entries.constFind(name);
+    if (it == record.entries.cend())
+        return 0;
+    return it->wrong + std::max(0, it->memoryClicks - 2 * it->memoryPairs);
+}
+
+QList<int> memoryWeakFirst(const QList<int>& order, const Exercise& exercise, const learningrecord::Record& record)
+{
+    if (order.size() <= MemoryGame::pairCount)
+        return order;
+    QList<int> ranked(order.size());
+    std::iota(ranked.begin(), ranked.end(), 0);
+    QList<int> misses;
+    for (int row : order)
+        misses << memoryMisses(record, exercise.name(row));
+    std::stable_sort(ranked.begin(), ranked.end(), [&](int a, int b) { return misses[a] > misses[b]; });
+    QList<bool> chosen(order.size(), false);
+    for (int i = 0; i < MemoryGame::pairCount; ++i)
+        chosen[ranked[i]] = true;
+    QList<int> result;
+    QList<int> rest;
+    for (int i = 0; i < order.size(); ++i)
+        (chosen[i] ? result : rest) << order[i];
+    return result + rest;
+}
+
+std::array<bool, 12> memoryTwinSides(Random& random)
+{
+    std::array<bool, 12> sides{};
+    for (bool& side : sides)
+        side = random.below(2) == 1;
+    return sides;
+}
+
 QList<int> memoryDealOrder(const QList<int>& usableRows, Random& random)
 {
     QList<int> numbers(dealRange);
@@ -107,6 +173,12 @@ QString memoryPairFoundMessage(const QString& pairName)
 QString memoryResultText(int tries)
 {
     return QString::number(tries) + QStringLiteral(" Klicks!");
+}
+
+QString memoryResultText(int tries, const MemoryVariant& variant)
+{
+    const QString name = memoryVariantName(variant);
+    return name.isEmpty() ? memoryResultText(tries) : memoryResultText(tries) + QStringLiteral(" (%1)").arg(name);
 }
 
 void MemoryGame::deal(const QList<int>& order)

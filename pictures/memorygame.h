@@ -10,6 +10,24 @@
 
 class Exercise;
 class Random;
+namespace learningrecord {
+struct Record;
+}
+
+// What the twin of a picture card shows. The picture pairs are the game as it always was.
+enum class MemoryPairs { Pictures, Names, Sounds };
+
+struct MemoryVariant
+{
+    MemoryPairs pairs = MemoryPairs::Pictures;
+    bool open = false; // every card face up, for beginners
+    bool operator==(const MemoryVariant&) const = default;
+};
+
+// "Bild – Name", "Bild – Name, offen", "offen"; empty for the picture pairs face down.
+QString memoryVariantName(const MemoryVariant& variant);
+// The captions of the pair choice, in the order of MemoryPairs.
+QStringList memoryPairsCaptions();
 
 // The two pictures (1..24) that show the card of list item 0..11; {0, 0} outside.
 std::array<int, 2> memoryPicturesOfItem(int item);
@@ -20,6 +38,23 @@ int memoryItemOfPicture(int picture);
 // these are dealt, so that a turn never fails. The local paths of the others go to
 // `unreadable`, for one report per deal. Reads headers only, never a whole picture.
 QList<int> memoryDealableRows(const Exercise& exercise, QStringList* unreadable = nullptr);
+
+// Of `rows`, those whose sound the program plays itself and whose file starts like a sound:
+// a speaker card that stays silent could never be paired by ear.
+QList<int> memorySoundRows(const Exercise& exercise, const QList<int>& rows);
+
+// How often the record shows the entry missed: wrong answers, and the turns of its memory cards
+// beyond the two that a found pair needs.
+int memoryMisses(const learningrecord::Record& record, const QString& name);
+
+// "schwierige zuerst": the twelve rows of `order` whose names the record misses most, ties
+// going to the earlier one; they keep their places in `order`, so the card table still decides
+// where each lies. The rest of `order` follows unchanged. Twelve or fewer rows stay as they are.
+QList<int> memoryWeakFirst(const QList<int>& order, const Exercise& exercise, const learningrecord::Record& record);
+
+// For each of the twelve items, whether its second picture rather than its first shows the
+// entry's picture (the other one its twin): one draw below 2 per item, after the deal's shuffle.
+std::array<bool, 12> memoryTwinSides(Random& random);
 
 // The deal order: the order shuffle of 1..110 (the caller reseeded `random` right before),
 // keeping the numbers that are among `usableRows`, in shuffled order. Its first twelve are the
@@ -33,6 +68,8 @@ bool memoryCardsMatch(const QString& firstCardKey, const QString& secondCardKey)
 QString memoryNotEnoughEntriesMessage();
 QString memoryPairFoundMessage(const QString& pairName); // "Gefunden wurde: " + name
 QString memoryResultText(int tries);                     // "24 Klicks!"
+// "24 Klicks! (Bild – Name)"; the plain text for the picture pairs face down.
+QString memoryResultText(int tries, const MemoryVariant& variant);
 
 // One game from the deal to the twelfth pair. It knows which card lies where, which cards are
 // gone, and the turn in progress; the window shows the cards, counts tries, runs Timer1 and the

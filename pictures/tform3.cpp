@@ -13,12 +13,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -43,6 +46,46 @@ QPushButton* actionButton(QWidget* parent, const char* name, const QString& capt
 }
 
 } // namespace
+
+QImage memoryNameCard(const QString& name, QSize size)
+{
+    QImage card(size, QImage::Format_RGB32);
+    card.fill(QColor(255, 250, 230));
+    QPainter painter(&card);
+    painter.setPen(QPen(QColor(90, 60, 20), 4));
+    painter.drawRect(card.rect().adjusted(2, 2, -3, -3));
+    const QRect inside = card.rect().adjusted(10, 10, -10, -10);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    QFont font = arialFont(36);
+    font.setBold(true);
+    const QStringList words = name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (; font.pixelSize() > 10; font.setPixelSize(font.pixelSize() - 1)) {
+        // A word is never broken, so each one must fit a line.
+        const QFontMetrics metrics(font);
+        const bool wordsFit = std::all_of(words.cbegin(), words.cend(), [&](const QString& word) {
+            return metrics.horizontalAdvance(word) <= inside.width();
+        });
+        if (wordsFit && metrics.boundingRect(inside, flags, name).height() <= inside.height())
+            break;
+    }
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(inside, flags, name);
+    return card;
+}
+
+QImage memorySpeakerCard(QSize size)
+{
+    QImage card(size, QImage::Format_RGB32);
+    card.fill(QColor(230, 245, 255));
+    QPainter painter(&card);
+    painter.setPen(QPen(QColor(20, 60, 120), 4));
+    painter.drawRect(card.rect().adjusted(2, 2, -3, -3));
+    const int side = std::min(size.width(), size.height()) / 2;
+    const QPixmap speaker = artwork::pngIcon(QStringLiteral(":/images/lautsprecher.png")).pixmap(QSize(side, side));
+    painter.drawPixmap((size.width() - speaker.width()) / 2, (size.height() - speaker.height()) / 2, speaker);
+    return card;
+}
 
 TForm3::TForm3(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
     : PracticeWindow(services, forms, exercise, QStringLiteral("Form3"), parent),
@@ -167,6 +210,27 @@ void TForm3::buildControls()
     CheckBox1 = checkBox("CheckBox1", QStringLiteral("Namen einblenden"), QRect(832, 664, 150, 22), false);
     CheckBox2 = checkBox("CheckBox2", QStringLiteral("Ton abspielen"), QRect(832, 688, 118, 22), true);
 
+    // Where the name panel is during the find game: it is hidden in the memory game.
+    CheckBox4 = checkBox("CheckBox4", QStringLiteral("schwierige zuerst"), QRect(180, 668, 10, 22), false);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setFont(arialFont(14));
+    ComboBox1->addItems(memoryPairsCaptions());
+    ComboBox1->setGeometry(370, 665, 150, 30);
+    ComboBox1->hide();
+    CheckBox3 = checkBox("CheckBox3", QStringLiteral("offen"), QRect(540, 668, 10, 22), false);
+    // A new choice deals anew: a game half played by other rules would count for neither.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { Button1->click(); });
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] { Button1->click(); });
+    connect(CheckBox4, &QCheckBox::clicked, this, [this] { Button1->click(); });
+    for (QFrame*& mark : m_openMarks) {
+        mark = new QFrame(this);
+        mark->setObjectName(QStringLiteral("Auswahl"));
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->setStyleSheet(QStringLiteral("#Auswahl { border: 6px solid #ffd200; background: transparent; }"));
+        mark->hide();
+    }
+
     Button3 = actionButton(this, "Button3", QStringLiteral("Seite 1"));
     Button4 = actionButton(this, "Button4", QStringLiteral("Seite 2"));
     Button5 = actionButton(this, "Button5", QStringLiteral("Seite 3"));
@@ -244,8 +308,7 @@ void TForm3::FormShow()
     paintPageLabels();
     takeMainWindowStateAndSize();
     coverMainWindow();
-    CheckBox1->hide();
-    CheckBox2->hide();
+    showMemoryChoices(false);
     showAllPictures();
     startKeyboardPlayAfresh(Button1);
     takeTopLevelFromMainWindow();
@@ -647,8 +710,7 @@ void TForm3::Button1Click()
     startTally(QStringLiteral("Memory"));
     m_memoryClicks.clear();
     Button2->click();
-    CheckBox1->show();
-    CheckBox2->show();
+    showMemoryChoices(true);
     memoryMode = 1;
     setTries(0);
     setHits(0);
@@ -683,12 +745,40 @@ void TForm3::Button1Click()
         hideToMainWindow();
         return;
     }
+    m_variant = {MemoryPairs(ComboBox1->currentIndex()), CheckBox3->isChecked()};
+    if (m_variant.pairs == MemoryPairs::Sounds) {
+        const QList<int> withSound = memorySoundRows(m_exercise, rows);
+        if (withSound.size() < MemoryGame::minimumEntries) {
+            inform(QStringLiteral("Für „Bild – Ton“ brauche ich mindestens 13 Objekte mit einem Ton, "
+                                  "den ich selbst abspielen kann. Es wird „Bild – Bild“ gespielt."));
+            ComboBox1->setCurrentIndex(int(MemoryPairs::Pictures));
+            m_variant.pairs = MemoryPairs::Pictures;
+        } else {
+            rows = withSound;
+            objectCount = int(rows.size());
+        }
+    }
     m_services.random.reseedFromClock();
     ListBox1->clear();
-    const QList<int> order = memoryDealOrder(rows, m_services.random);
+    QList<int> order = memoryDealOrder(rows, m_services.random);
+    // Only for a player chosen now: a box ticked for another child stays hidden and does nothing.
+    if (Players* who = players(); who && !who->player().isEmpty() && CheckBox4->isChecked())
+        order = memoryWeakFirst(order, m_exercise, who->playerRecord());
     for (int row : order)
         ListBox1->addItem(QString::number(row)); // the deal, its first twelve the cards
     m_game.deal(order);
+    m_twinSide = {};
+    if (m_variant.pairs != MemoryPairs::Pictures)
+        m_twinSide = memoryTwinSides(m_services.random);
+    for (int k = 0; k < MemoryGame::pairCount; ++k) {
+        const int row = m_game.rowOnPicture(memoryPicturesOfItem(k)[0]);
+        m_twins[k] = m_variant.pairs == MemoryPairs::Names
+                         ? memoryNameCard(shownName(m_exercise.name(row)), findgame::pictureSize)
+                     : m_variant.pairs == MemoryPairs::Sounds ? memorySpeakerCard(findgame::pictureSize)
+                                                              : QImage();
+    }
+    for (int picture = 1; picture <= pictureCount; ++picture)
+        restCard(picture);
     Label9->hide();
 
     QList<PictureLoads::Item> faces;
@@ -698,9 +788,10 @@ void TForm3::Button1Click()
         faces, findgame::pictureSize,
         [this](int k, const PictureCache::Result& result) {
             m_faces[k] = result.image;
+            m_faceLoaded[k] = true;
             // A card turned before its face was ready shows it now.
             for (int picture : memoryPicturesOfItem(k))
-                if (picture == m_game.firstCard() || picture == m_game.secondCard())
+                if (m_variant.open || picture == m_game.firstCard() || picture == m_game.secondCard())
                     showFace(picture);
         },
         [] {});
@@ -708,20 +799,80 @@ void TForm3::Button1Click()
 
 void TForm3::showFace(int picture)
 {
-    const QImage& face = m_faces[memoryItemOfPicture(picture)];
-    if (face.isNull())
-        image(picture)->clear(); // still pairs by its key
-    else
+    const int item = memoryItemOfPicture(picture);
+    const QImage& face = isTwinCard(picture) ? m_twins[item] : m_faces[item];
+    if (!face.isNull())
         image(picture)->setPicture(face);
+    else if (m_faceLoaded[item])
+        image(picture)->clear(); // still pairs by its key
+    else if (m_variant.open)
+        image(picture)->setPicture(artwork::cardBack()); // until the face is in
+    else
+        image(picture)->clear();
+}
+
+void TForm3::restCard(int picture)
+{
+    if (m_variant.open && m_game.isDealt())
+        showFace(picture);
+    else
+        image(picture)->setPicture(artwork::cardBack());
+}
+
+bool TForm3::isTwinCard(int picture) const
+{
+    const int item = memoryItemOfPicture(picture);
+    if (m_variant.pairs == MemoryPairs::Pictures || item < 0)
+        return false;
+    return memoryPicturesOfItem(item)[m_twinSide[item] ? 0 : 1] == picture;
+}
+
+// The picture pairs pair by the stored picture path, as always; a picture and its twin by the entry.
+QString TForm3::cardKey(int picture) const
+{
+    const int row = m_game.rowOnPicture(picture);
+    if (m_variant.pairs == MemoryPairs::Pictures)
+        return m_exercise.picturePath(row);
+    return QString::number(row);
+}
+
+void TForm3::markOpenChoice()
+{
+    const int chosen[] = {m_game.firstCard(), m_game.secondCard()};
+    for (int i = 0; i < 2; ++i) {
+        QFrame* mark = m_openMarks[i];
+        const bool on = m_variant.open && chosen[i] > 0;
+        mark->setVisible(on);
+        if (on) {
+            PictureBox* box = image(chosen[i]);
+            const QRect shown = box->hasPicture() ? box->pictureRect() : box->rect();
+            mark->setGeometry(QRect(box->mapTo(this, shown.topLeft()), shown.size()).adjusted(-6, -6, 6, 6));
+            mark->raise();
+        }
+    }
+}
+
+void TForm3::showMemoryChoices(bool on)
+{
+    CheckBox1->setVisible(on);
+    CheckBox2->setVisible(on);
+    ComboBox1->setVisible(on);
+    CheckBox3->setVisible(on);
+    const Players* who = players();
+    CheckBox4->setVisible(on && who && !who->player().isEmpty());
 }
 
 // Memory turn: picture N shows its card's face.
 void TForm3::memoryTurn(int n)
 {
-    ++m_memoryClicks[m_exercise.name(m_game.rowOnPicture(n))];
-    m_game.turn(n, m_exercise.picturePath(m_game.rowOnPicture(n)));
+    const int row = m_game.rowOnPicture(n);
+    ++m_memoryClicks[m_exercise.name(row)];
+    m_game.turn(n, cardKey(n));
     showFace(n);
     nameThePictures();
+    markOpenChoice();
+    if (m_variant.pairs == MemoryPairs::Sounds && isTwinCard(n))
+        playEntrySound(row);
     // A disabled card loses the focus; the window holds it meanwhile, so that it does not jump
     // to another card, and the arrows go on from here.
     const int focused = focusedPicture();
@@ -767,15 +918,16 @@ void TForm3::pairGone(const MemoryGame::Verdict& verdict)
         inform(memoryPairFoundMessage(pairName));
     if (verdict.gameOver) {
         saveTally();
-        enterResult(ScoreList::Memory, memoryResultText(tries));
+        enterResult(ScoreList::Memory, memoryResultText(tries, m_variant));
     }
     endPairCheck();
 }
 
 void TForm3::endPairCheck()
 {
-    for (PictureBox* picture : m_images)
-        picture->setPicture(artwork::cardBack());
+    for (int picture = 1; picture <= pictureCount; ++picture)
+        restCard(picture);
+    markOpenChoice();
     enableAllPictures();
     nameThePictures();
 }
@@ -796,6 +948,9 @@ void TForm3::dropMemoryGame()
     m_keyPicture = 0;
     m_game.clear();
     m_faces = {};
+    m_faceLoaded = {};
+    m_twins = {};
+    markOpenChoice();
 }
 
 void TForm3::Label6MouseMove()

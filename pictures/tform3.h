@@ -17,9 +17,15 @@ class ClickLabel;
 class PictureBox;
 class PictureLoads;
 class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+// The twins of the picture cards: the name in large letters, as large as it fits, and a speaker.
+QImage memoryNameCard(const QString& name, QSize size);
+QImage memorySpeakerCard(QSize size);
 
 class TForm3 : public PracticeWindow
 {
@@ -60,6 +66,9 @@ public:
     QPushButton* BitBtn1; // the speaker in the name panel: says the name again ("Namen vorsprechen")
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
+    QComboBox* ComboBox1; // the pairs: "Bild – Bild", "Bild – Name", "Bild – Ton"
+    QCheckBox* CheckBox3; // "offen"
+    QCheckBox* CheckBox4; // "schwierige zuerst", only while a player is chosen
     QPushButton* Button3;
     QPushButton* Button4;
     QPushButton* Button5;
@@ -116,6 +125,13 @@ private:
     QStringList listItems() const;
     void memoryTurn(int n);
     void showFace(int picture);
+    // Face down, or face up in the open game.
+    void restCard(int picture);
+    // The card on `picture` is the twin of a picture card: it shows a name or a speaker.
+    bool isTwinCard(int picture) const;
+    QString cardKey(int picture) const;
+    void markOpenChoice();
+    void showMemoryChoices(bool on);
     void endPairCheck();
     void pairGone(const MemoryGame::Verdict& verdict);
     void enableAllPictures();
@@ -157,6 +173,11 @@ private:
     MemoryGame m_game;
     // The faces of the twelve dealt cards, decoded in the background since the deal.
     std::array<QImage, MemoryGame::pairCount> m_faces;
-    QHash<QString, int> m_memoryClicks; // turns of each entry's cards in this game
+    std::array<bool, MemoryGame::pairCount> m_faceLoaded{};
+    std::array<QImage, MemoryGame::pairCount> m_twins;    // the name or speaker cards
+    std::array<bool, MemoryGame::pairCount> m_twinSide{}; // see memoryTwinSides()
+    MemoryVariant m_variant;                              // of the game dealt
+    std::array<QFrame*, 2> m_openMarks{};                 // the cards chosen in the open game
+    QHash<QString, int> m_memoryClicks;                   // turns of each entry's cards in this game
     RetryRound m_retry;
 };

@@ -306,6 +306,30 @@ int QtDialogs::choose(QWidget& parent, const QString& text, const QStringList& c
     return group->checkedId();
 }
 
+QString QtDialogs::askPin(QWidget& parent, const QString& text)
+{
+    QDialog dialog(ownerFor(parent));
+    dialog.setWindowTitle(m_boxTitle);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    auto* field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("pin"));
+    field->setEchoMode(QLineEdit::Password);
+    field->setMinimumWidth(280); // the box's title stays readable
+    field->setAccessibleName(text);
+    label->setBuddy(field);
+    layout->addWidget(field);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (runModal(dialog) != QDialog::Accepted)
+        return {};
+    return field->text().isNull() ? QStringLiteral("") : field->text();
+}
+
 bool QtDialogs::printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)
 {
     QPrintPreviewDialog dialog(&printer, ownerFor(parent));

@@ -35,6 +35,7 @@ public:
     bool print(QWidget& parent, QPrinter& printer) override;
     PlayerChoice choosePlayer(QWidget& parent, const QStringList& known) override;
     int choose(QWidget& parent, const QString& text, const QStringList& choices) override;
+    QString askPin(QWidget& parent, const QString& text) override;
     bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     bool previewPackage(QWidget& parent, const PackagePreview& preview) override;
 

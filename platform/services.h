@@ -85,6 +85,8 @@ public:
     virtual bool printPreview(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
     // The preview of a package; true when the user takes it in.
     virtual bool previewPackage(QWidget& parent, const PackagePreview& preview) = 0;
+    // A PIN typed under `text`, its marks hidden; a null text when cancelled.
+    virtual QString askPin(QWidget& parent, const QString& text) = 0;
 };
 
 // The end of a sound the program plays itself, whichever way it ends: played out, stopped,

@@ -15,6 +15,7 @@
 #include "ui/stringgrid.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -387,6 +388,26 @@ QString TForm5::player() const
 {
     // Turned off during the run: the games and this window behave as without it.
     return whoPlaysIsOn() ? m_player : QString();
+}
+
+learningrecord::Record TForm5::playerRecord()
+{
+    learningrecord::Record record;
+    const QString name = player();
+    if (name.isEmpty())
+        return record;
+    const ScoreFileOwner owner = scoreFileOwner();
+    QString scoreFile;
+    QString error;
+    if (!owner.userNameError.isEmpty() ||
+        !scorefile::composePath(owner.dataFolder, owner.topic, owner.userName, &scoreFile, &error))
+        return record;
+    QFile file(learningrecord::fileOf(scoreFile, name));
+    if (file.fileName().isEmpty() || file.size() > learningrecord::maxFileBytes || !file.open(QIODevice::ReadOnly))
+        return record;
+    if (!learningrecord::fromBytes(file.readAll(), &record))
+        record = {};
+    return record;
 }
 
 void TForm5::addToRecord(const learningrecord::Tally& tally, QWidget& window)

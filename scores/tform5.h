@@ -37,6 +37,7 @@ public:
 
     void askWhoPlays(QWidget& window) override;
     QString player() const override;
+    learningrecord::Record playerRecord() override;
     void addToRecord(const learningrecord::Tally& tally, QWidget& window) override;
     // The names the choice offers: those in the topic's score file and those with a record.
     QStringList knownPlayers();

@@ -249,6 +249,11 @@ void PracticeWindow::askWhoPlays()
         players->askWhoPlays(*this);
 }
 
+Players* PracticeWindow::players() const
+{
+    return dynamic_cast<Players*>(m_forms.find(QStringLiteral("Form5")));
+}
+
 void PracticeWindow::saveTally()
 {
     const learningrecord::Tally done = std::exchange(m_tally, learningrecord::Tally(m_tally.game(), m_tally.retry()));

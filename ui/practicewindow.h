@@ -15,6 +15,7 @@
 
 class ClickLabel;
 class PictureBox;
+class Players;
 class QFrame;
 
 class PracticeWindow : public Form
@@ -91,6 +92,8 @@ protected:
 
     // "Wer spielt?", when the settings ask for it and nobody was chosen yet in this run.
     void askWhoPlays();
+    // Who plays and what the record holds of them; null without the score window.
+    Players* players() const;
     // What the game added since the last save goes into the player's learning record; a fresh
     // tally of `game` follows (`retry` for a round of "Nochmal die schwierigen").
     void saveTally();

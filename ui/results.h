@@ -10,7 +10,8 @@
 class QWidget;
 namespace learningrecord {
 class Tally;
-}
+struct Record;
+} // namespace learningrecord
 
 class ResultSink
 {
@@ -40,4 +41,7 @@ public:
     // Into the player's record for the current topic; nothing without a player. A record that is
     // damaged or cannot be written is told once, above `window`.
     virtual void addToRecord(const learningrecord::Tally& tally, QWidget& window) = 0;
+    // The player's record for the current topic as it is on disk, left untouched; empty without
+    // a player, a file, or for a damaged one.
+    virtual learningrecord::Record playerRecord() = 0;
 };

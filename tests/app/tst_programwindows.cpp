@@ -346,7 +346,7 @@ void TestProgramWindows::keptPlacesAreHiddenAndClearOfEveryControl()
 {
     ProgramWindows p;
     TForm1& form = *p.form1();
-    const QMap<QString, std::pair<QString, QString>> expected = {{u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}}};
+    const QMap<QString, std::pair<QString, QString>> expected = {};
     const QList<QWidget*> kept = keptControls(form);
     QCOMPARE(kept.size(), expected.size());
     for (QWidget* w : kept) {

@@ -39,6 +39,9 @@ private slots:
     void failureLeavesTheFile();
     void madeInTheUsersNewFolder();
     void firstFileWinsPerKey();
+    void pin_data();
+    void pin();
+    void pinInTheFile();
 };
 
 void TestSettings::readsWhatIsTyped_data()
@@ -192,6 +195,58 @@ void TestSettings::firstFileWinsPerKey()
     QVERIFY(write(system, "NamenVorsprechen=ja\nRueckmeldung=ja\nNameZeigen=Klick\nTonAbwarten=ja\n"));
     const PracticeOptions read = settings::load(QStringList{user, system}, dir.path() + u'/').practice;
     QVERIFY(read == (PracticeOptions{false, true, NameReveal::AfterTwoSeconds, true}));
+}
+
+void TestSettings::pin_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("the PIN") << u"4711"_s << true;
+    QTest::newRow("another") << u"4712"_s << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("with a space") << u"4711 "_s << false;
+}
+
+void TestSettings::pin()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, matches);
+    const QString stored = settings::pinText(u"4711"_s, u"0123456789abcdef"_s);
+    QVERIFY(stored.startsWith(u"0123456789abcdef:"_s));
+    QVERIFY(!stored.contains(u"4711"_s));
+    QCOMPARE(stored.size(), 16 + 1 + 64);
+    QCOMPARE(settings::pinMatches(typed, stored), matches);
+    // Another salt, another text for the same PIN.
+    QVERIFY(settings::pinText(u"4711"_s, u"fedcba9876543210"_s) != stored);
+    QVERIFY(!settings::pinMatches(u"4711"_s, QString()));
+}
+
+// Files without a PIN stay as they were (the key only comes with the first PIN); "nein" in the
+// user's file wins over a PIN the system's sets.
+void TestSettings::pinInTheFile()
+{
+    QTemporaryDir dir;
+    const QString user = dir.path() + u"/user.ini"_s;
+    const QString system = dir.path() + u"/system.ini"_s;
+    const QString stored = settings::pinText(u"4711"_s, u"0123456789abcdef"_s);
+    PracticeOptions options;
+    QString error;
+    QVERIFY(settings::savePractice(user, options, &error));
+    QVERIFY(!read(user).contains("UebersichtPIN"));
+    options.overviewPin = stored;
+    QVERIFY(settings::savePractice(user, options, &error));
+    QVERIFY(read(user).endsWith("UebersichtPIN=" + stored.toLatin1() + '\n'));
+    QCOMPARE(settings::load(QStringList{user}, dir.path() + u'/').practice.overviewPin, stored);
+
+    options.overviewPin.clear();
+    QVERIFY(settings::savePractice(user, options, &error));
+    QVERIFY(read(user).endsWith("UebersichtPIN=nein\n"));
+    QVERIFY(write(system, "UebersichtPIN=" + stored.toLatin1() + '\n'));
+    QCOMPARE(settings::load(QStringList{user, system}, dir.path() + u'/').practice.overviewPin, QString());
+    QCOMPARE(settings::load(QStringList{system}, dir.path() + u'/').practice.overviewPin, stored);
+    // A PIN typed into the file by hand is no hash: no PIN is asked for rather than none accepted.
+    QVERIFY(write(system, "UebersichtPIN=4711\n"));
+    QCOMPARE(settings::load(QStringList{system}, dir.path() + u'/').practice.overviewPin, QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -29,6 +29,8 @@ public:
     std::function<void(QPrinter&)> onPrint; // lets a test send the print into a PDF file
     QQueue<PlayerChoice> playerChoices;     // "Wer spielt?"; unscripted: "Ohne Namen"
     QQueue<int> choices;                    // for choose(); unscripted: cancelled (-1)
+    QQueue<QString> pins;                   // for askPin(); unscripted: cancelled
+    QStringList pinQuestions;
     // For printPreview(): whether the user prints from it (unscripted: closes it), and what the
     // preview does with the printer before the pages are painted (a PDF file, another page).
     QQueue<bool> previewAnswers;
@@ -112,6 +114,12 @@ public:
         return packageAnswers.isEmpty() ? false : packageAnswers.dequeue();
     }
 
+    QString askPin(QWidget& parent, const QString& text) override
+    {
+        parents << &parent;
+        pinQuestions << text;
+        return pins.isEmpty() ? QString() : pins.dequeue();
+    }
     int choose(QWidget& parent, const QString& text, const QStringList& offered) override
     {
         parents << &parent;
