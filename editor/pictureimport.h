@@ -21,6 +21,10 @@ inline const QString soundDialogTitle = QStringLiteral("Sound-Datei öffnen, wav
 inline const QString soundDialogFilter = QStringLiteral("All Files (*.wav *.mp3)");
 inline const QString soundDialogSuffix = QStringLiteral("wav");
 
+// Files a drop takes as a picture or a sound: the kinds the dialogs offer, in any letter case.
+bool isPictureFileName(const QString& path);
+bool isSoundFileName(const QString& path);
+
 // The stored path of an imported file: folder ("Fotos\" or "Sound\") + topic + "\" + file name.
 QString storedPath(const QString& folder, const QString& topic, const QString& fileName);
 

@@ -211,10 +211,11 @@ void TForm1::buildControls()
     MenuItem5 = printMenu->addAction(QStringLiteral("80%"));
     MenuItem6 = printMenu->addAction(QStringLiteral("60%"));
     MenuItem7 = printMenu->addAction(QStringLiteral("50%"));
+    MenuItem8 = PopupMenu1->addAction(QStringLiteral("Bild drehen"));
     MenuItem2 = PopupMenu1->addAction(QStringLiteral("Programmende"));
     const QList<std::pair<QAction*, const char*>> menuNames = {
         {MenuItem1, "MenuItem1"}, {MenuItem2, "MenuItem2"}, {MenuItem3, "MenuItem3"}, {MenuItem4, "MenuItem4"},
-        {MenuItem5, "MenuItem5"}, {MenuItem6, "MenuItem6"}, {MenuItem7, "MenuItem7"}};
+        {MenuItem5, "MenuItem5"}, {MenuItem6, "MenuItem6"}, {MenuItem7, "MenuItem7"}, {MenuItem8, "MenuItem8"}};
     for (const auto& [action, name] : menuNames)
         action->setObjectName(QLatin1String(name));
     connect(Image2, &QWidget::customContextMenuRequested, this,
@@ -253,6 +254,7 @@ void TForm1::buildControls()
     }
     Button18->setToolTip(QStringLiteral("Alle Bilder eines Ordners auf einmal übernehmen, Sounds gleichen Namens dazu. "
                                         "Bilddateien lassen sich auch auf die Tabelle ziehen."));
+    setAcceptDrops(true); // single files onto the entry (tform1_drop.cpp)
     StringGrid1->viewport()->setAcceptDrops(true);
     StringGrid1->viewport()->installEventFilter(this);
 
@@ -286,6 +288,10 @@ void TForm1::buildControls()
     connect(MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
     connect(MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
     connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
+    connect(MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
+    // Only a picture that is there can be turned.
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { MenuItem8->setEnabled(m_exercise->hasPictureFile(entryIndex)); });
     connect(StringGrid1, &StringGrid::currentCellChanged, this, &TForm1::StringGrid1DrawCell);
     connect(StringGrid1, &StringGrid::keyReleased, this, &TForm1::StringGrid1KeyUp);
     Edit1->installEventFilter(this);

@@ -93,6 +93,7 @@ public:
     QAction* MenuItem5; // 80%
     QAction* MenuItem6; // 60%
     QAction* MenuItem7; // 50%
+    QAction* MenuItem8; // Bild drehen
     QAction* MenuItem2; // Programmende
 
     // State of the editor.
@@ -140,6 +141,8 @@ public slots:
     // Picture import.
     void Button2Click();
     void Button14Click();
+    // "Bild drehen": the shown entry's picture file turned by 90° clockwise.
+    void MenuItem8Click();
 
     // Sound import and playback.
     void Button16Click();
@@ -162,6 +165,14 @@ private:
     // The folder an import dialog opens in: the one its last choice came from in this run, at
     // first the user's own folder for such files.
     static QString importFolder(const QString& lastChoice, QStandardPaths::StandardLocation ownFolder);
+    // "Bild laden" and "Sound hinzufügen" with `dropped` in place of the dialog's choice when
+    // it is not empty.
+    void importPicture(const QString& dropped);
+    void importSound(const QString& dropped);
+    // One file dragged onto the picture area, "Sound hinzufügen" or the play button.
+    enum class DropTarget { None, Picture, Sound };
+    DropTarget dropTargetAt(const QPoint& at) const;
+    void entryFileDropped(DropTarget target, const QStringList& localFiles);
     QString m_lastPictureChoice;
     QString m_lastSoundChoice;
 public slots:
@@ -246,6 +257,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -21,6 +21,11 @@ const QString kSoundTopicMessage = QStringLiteral(
 
 void TForm1::Button16Click()
 {
+    importSound({});
+}
+
+void TForm1::importSound(const QString& dropped)
+{
     const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kSoundTopicMessage, QStringLiteral("Der Sound")))
         return;
@@ -32,12 +37,15 @@ void TForm1::Button16Click()
         return;
     }
 
-    FileDialogOptions options;
-    options.title = pictureimport::soundDialogTitle;
-    options.filters = {pictureimport::soundDialogFilter};
-    options.defaultSuffix = pictureimport::soundDialogSuffix;
-    options.initialFolder = importFolder(m_lastSoundChoice, QStandardPaths::MusicLocation);
-    const QString chosen = m_services.dialogs.openFile(*this, options);
+    QString chosen = dropped;
+    if (chosen.isEmpty()) {
+        FileDialogOptions options;
+        options.title = pictureimport::soundDialogTitle;
+        options.filters = {pictureimport::soundDialogFilter};
+        options.defaultSuffix = pictureimport::soundDialogSuffix;
+        options.initialFolder = importFolder(m_lastSoundChoice, QStandardPaths::MusicLocation);
+        chosen = m_services.dialogs.openFile(*this, options);
+    }
     if (!chosen.isEmpty())
         m_lastSoundChoice = chosen;
     const QString fileName = programfolder::fileNameOf(chosen);
