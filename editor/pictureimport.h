@@ -13,6 +13,8 @@ inline constexpr int pictureDialogSelectedFilter = 1;
 
 inline const QString photoTopicMessage = QStringLiteral(
     "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Fotoordners.");
+inline const QString soundTopicMessage = QStringLiteral(
+    "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Soundordners.");
 inline const QString overwriteQuestion =
     QStringLiteral("Eine Datei mit diesem Namen gibt es im Projektordner schon! Soll ich sie wirklich überschreiben?");
 inline const QString renameMessage = QStringLiteral("Bitte erst die zweite Datei umbenennen und dann laden!");

@@ -3,6 +3,7 @@
 
 #include "editor/exercisesave.h"
 #include "editor/mainlayout.h"
+#include "editor/pronunciation.h"
 #include "exercise/bundle.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -156,6 +158,15 @@ void TForm1::buildControls()
     Button18 = makeButton(this, "Button18", QStringLiteral("Ordner laden"));
     // A place kept for a control still to come (hidden below, until it has its action).
     Button19 = makeButton(this, "Button19", QStringLiteral("Übung weitergeben"));
+    Button23 = makeButton(this, "Button23", QStringLiteral("Aufnehmen"));
+    Button24 = makeButton(this, "Button24", QStringLiteral("Aussprache erzeugen"));
+    Button24->setToolTip(QStringLiteral("Für jeden Eintrag ohne Sound spricht eine deutsche Stimme den Namen."));
+    // Only where the speech program is there to do it.
+    Button24->setVisible(!pronunciation::program().isEmpty());
+    ProgressBar1 = new QProgressBar(layoutParent(this, mainlayout::place("ProgressBar1")));
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(mainlayout::rectOf("ProgressBar1"));
+    ProgressBar1->hide(); // while the pronunciations are made
 
     GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"), green, &Label2);
     Button3 = makeButton(this, "Button3", QStringLiteral("Datei laden"));
@@ -271,6 +282,7 @@ void TForm1::buildControls()
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
+    connect(Button24, &QPushButton::clicked, this, &TForm1::Button24Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
     connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
@@ -305,10 +317,10 @@ void TForm1::setReadingTabOrder()
 {
     // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
     // speichern" but is made after the groups. A panel shown over the groups comes after its button.
-    const QList<QWidget*> order = {Edit3,    Button1, Edit1,    Button12, Button16,    BitBtn3,  Button4,
-                                   BitBtn1,  BitBtn2, Button2,  Button14, Button17,    Button18, Button19,
-                                   Button3,  Button7, Button10, Button8,  Button20,    Button6,  Memo1,
-                                   Button15, Memo2,   Button9,  Button5,  StringGrid1, Button13, Button22};
+    const QList<QWidget*> order = {Edit3,   Button1, Edit1,    Button12,    Button16, BitBtn3,  Button4,  BitBtn1,
+                                   BitBtn2, Button2, Button14, Button17,    Button18, Button19, Button23, Button24,
+                                   Button3, Button7, Button10, Button8,     Button20, Button6,  Memo1,    Button15,
+                                   Memo2,   Button9, Button5,  StringGrid1, Button13, Button22};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }

@@ -26,6 +26,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProcess;
+class QProgressBar;
+class QTemporaryDir;
 class QPushButton;
 class QWindow;
 class SettingsWindow;
@@ -60,6 +63,9 @@ public:
     QPushButton* Button17; // "Neue Übung"
     QPushButton* Button18; // "Ordner laden"
     QPushButton* Button19; // "Übung weitergeben"
+    QPushButton* Button23; // "Aufnehmen"
+    QPushButton* Button24; // "Aussprache erzeugen"
+    QProgressBar* ProgressBar1;
     QGroupBox* GroupBox2;
     QLabel* Label2;
     QPushButton* Button3;
@@ -148,6 +154,10 @@ public slots:
     void Button16Click();
     void BitBtn3Click();
 
+    // "Aussprache erzeugen" (tform1_voice.cpp): a German voice speaks the name of every entry
+    // without a sound into a wave of its own.
+    void Button24Click();
+
     // Whole exercises: "Neue Übung", "Ordner laden" (tform1_folder.cpp).
     void Button17Click();
     void Button18Click();
@@ -177,6 +187,23 @@ private:
     QString m_lastSoundChoice;
 public slots:
     // ---- end of picture and sound import helpers ----
+
+    // ---- The entry's own sounds (tform1_voice.cpp) ----
+private:
+    // The sound made for `entry` in `madeFile` (a wave outside the data folder) is taken as
+    // "Sound hinzufügen" takes a chosen file: the overwrite question, the rename message, the
+    // copy and the cell. The line of the entry in the report.
+    QString takeMadeSound(int entry, const QString& madeFile);
+    void speakNextEntry();
+    void speakingFinished();
+    QProcess* m_speaker = nullptr;
+    QList<int> m_speakQueue;
+    int m_speakTotal = 0;
+    QStringList m_speakReport;
+    QString m_speakTopic;
+    std::shared_ptr<QTemporaryDir> m_speakFolder; // where the voice writes before the copy
+public slots:
+    // ---- end of the entry's own sounds ----
 
     // ---- Folder import (tform1_folder.cpp) ----
 public:

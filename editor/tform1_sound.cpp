@@ -14,8 +14,7 @@
 
 namespace {
 
-const QString kSoundTopicMessage = QStringLiteral(
-    "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Soundordners.");
+const QString& kSoundTopicMessage = pictureimport::soundTopicMessage;
 
 } // namespace
 
