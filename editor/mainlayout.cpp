@@ -31,9 +31,9 @@ constexpr Place kPlaces[] = {
     {"Button18", "GroupBox1", QRect(148, 296, 124, 34)}, // "Ordner laden"
     {"Button19", "GroupBox1", QRect(284, 296, 148, 34)}, // "Übung weitergeben"
     // The entry's own sounds: recorded ("Aufnehmen") or spoken for every entry still without one.
-    {"Button23", "GroupBox1", QRect(16, 342, 120, 34), true}, // "Aufnehmen"
-    {"Button24", "GroupBox1", QRect(148, 342, 180, 34)},      // "Aussprache erzeugen"
-    {"ProgressBar1", "GroupBox1", QRect(340, 346, 92, 26)},
+    {"Button23", "GroupBox1", QRect(16, 342, 136, 34)},  // "Aufnehmen"
+    {"Button24", "GroupBox1", QRect(160, 342, 176, 34)}, // "Aussprache erzeugen"
+    {"ProgressBar1", "GroupBox1", QRect(344, 346, 88, 26)},
 
     // "Hier üben + spielen:": loading and the practice windows, then (last row) the learner's own.
     {"GroupBox2", "Form1", QRect(12, 416, 448, 184)},

@@ -3,6 +3,7 @@
 
 #include "editor/exercisesave.h"
 #include "editor/mainlayout.h"
+#include "editor/namesound.h"
 #include "editor/pronunciation.h"
 #include "exercise/bundle.h"
 #include "exercise/picturecache.h"
@@ -159,6 +160,15 @@ void TForm1::buildControls()
     // A place kept for a control still to come (hidden below, until it has its action).
     Button19 = makeButton(this, "Button19", QStringLiteral("Übung weitergeben"));
     Button23 = makeButton(this, "Button23", QStringLiteral("Aufnehmen"));
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(500);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setSingleShot(true);
+    Timer3->setInterval(namesound::longestRecordingMs);
+    showRecordingState();
     Button24 = makeButton(this, "Button24", QStringLiteral("Aussprache erzeugen"));
     Button24->setToolTip(QStringLiteral("Für jeden Eintrag ohne Sound spricht eine deutsche Stimme den Namen."));
     // Only where the speech program is there to do it.
@@ -283,6 +293,10 @@ void TForm1::buildControls()
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
     connect(Button24, &QPushButton::clicked, this, &TForm1::Button24Click);
+    connect(Button23, &QPushButton::pressed, this, &TForm1::Button23MouseDown);
+    connect(Button23, &QPushButton::released, this, &TForm1::Button23MouseUp);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
     connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);

@@ -29,6 +29,7 @@ class QPlainTextEdit;
 class QProcess;
 class QProgressBar;
 class QTemporaryDir;
+class QTimer;
 class QPushButton;
 class QWindow;
 class SettingsWindow;
@@ -66,6 +67,8 @@ public:
     QPushButton* Button23; // "Aufnehmen"
     QPushButton* Button24; // "Aussprache erzeugen"
     QProgressBar* ProgressBar1;
+    QTimer* Timer2; // a press held long enough records while held
+    QTimer* Timer3; // the longest recording
     QGroupBox* GroupBox2;
     QLabel* Label2;
     QPushButton* Button3;
@@ -157,6 +160,12 @@ public slots:
     // "Aussprache erzeugen" (tform1_voice.cpp): a German voice speaks the name of every entry
     // without a sound into a wave of its own.
     void Button24Click();
+    // "Aufnehmen": a press starts recording the name and the next press ends it; held longer
+    // than Timer2's half second, it records while held. Timer3 ends a recording at ten seconds.
+    void Button23MouseDown();
+    void Button23MouseUp();
+    void Timer2Timer();
+    void Timer3Timer();
 
     // Whole exercises: "Neue Übung", "Ordner laden" (tform1_folder.cpp).
     void Button17Click();
@@ -192,8 +201,15 @@ public slots:
 private:
     // The sound made for `entry` in `madeFile` (a wave outside the data folder) is taken as
     // "Sound hinzufügen" takes a chosen file: the overwrite question, the rename message, the
-    // copy and the cell. The line of the entry in the report.
-    QString takeMadeSound(int entry, const QString& madeFile);
+    // copy and the cell; *line tells the entry's outcome in a report.
+    enum class MadeSound { Taken, Refused, Failed };
+    MadeSound takeMadeSound(int entry, const QString& topic, const QString& madeFile, QString* line);
+    void finishRecording();
+    void showRecordingState();
+    bool m_recording = false;
+    bool m_heldRecording = false;
+    QString m_recordTopic;
+    int m_recordEntry = 0;
     void speakNextEntry();
     void speakingFinished();
     QProcess* m_speaker = nullptr;

@@ -5,6 +5,8 @@
 #include "editor/namesound.h"
 #include "editor/pictureimport.h"
 #include "editor/pronunciation.h"
+#include "exercise/wholefile.h"
+#include "ui/entrysound.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -78,7 +80,9 @@ void TForm1::Button24Click()
             } else if (!pronunciation::finish(made, &error)) {
                 m_speakReport << entryLabel(entry, name) + QStringLiteral(": nicht erzeugt. ") + error;
             } else {
-                m_speakReport << takeMadeSound(entry, made);
+                QString line;
+                takeMadeSound(entry, m_speakTopic, made, &line);
+                m_speakReport << line;
             }
             m_speakQueue.removeFirst();
             ProgressBar1->setValue(m_speakTotal - int(m_speakQueue.size()));
@@ -117,21 +121,25 @@ void TForm1::speakNextEntry()
     speakingFinished();
 }
 
-QString TForm1::takeMadeSound(int entry, const QString& madeFile)
+TForm1::MadeSound TForm1::takeMadeSound(int entry, const QString& topic, const QString& madeFile, QString* line)
 {
     const QString name = m_exercise->name(entry).trimmed();
     const QString fileName = namesound::fileNameFor(name);
-    const QString stored = pictureimport::storedPath(Folders::soundsFolder, m_speakTopic, fileName);
+    const QString stored = pictureimport::storedPath(Folders::soundsFolder, topic, fileName);
     const QString target = m_exercise->folders().resolve(stored);
     if (QFileInfo::exists(target) && !askYesNo(pictureimport::overwriteQuestion)) {
         inform(pictureimport::renameMessage);
-        return entryLabel(entry, name) + QStringLiteral(": übersprungen, %1 gibt es schon.").arg(fileName);
+        *line = entryLabel(entry, name) + QStringLiteral(": übersprungen, %1 gibt es schon.").arg(fileName);
+        return MadeSound::Refused;
     }
     QString error;
-    if (!pictureimport::copyReplacing(madeFile, target, &error))
-        return entryLabel(entry, name) + QStringLiteral(": nicht übernommen. ") + error;
+    if (!pictureimport::copyReplacing(madeFile, target, &error)) {
+        *line = entryLabel(entry, name) + QStringLiteral(": nicht übernommen. ") + error;
+        return MadeSound::Failed;
+    }
     m_exercise->setSoundPath(entry, stored);
-    return entryLabel(entry, name) + QStringLiteral(": ") + stored;
+    *line = entryLabel(entry, name) + QStringLiteral(": ") + stored;
+    return MadeSound::Taken;
 }
 
 void TForm1::speakingFinished()
@@ -141,4 +149,113 @@ void TForm1::speakingFinished()
     m_speakFolder.reset();
     BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty());
     inform(QStringLiteral("Aussprache erzeugt:\n\n") + m_speakReport.join(QLatin1Char('\n')));
+}
+
+void TForm1::showRecordingState()
+{
+    if (!m_services.audio.available()) {
+        Button23->setText(QStringLiteral("Kein Mikrofon"));
+        Button23->setToolTip(
+            QStringLiteral("Zum Aufnehmen bitte ein Mikrofon anschließen und das Programm neu starten."));
+        Button23->setEnabled(false);
+        return;
+    }
+    Button23->setEnabled(true);
+    Button23->setText(m_recording ? QStringLiteral("Aufnahme beenden") : QStringLiteral("Aufnehmen"));
+    Button23->setToolTip(QStringLiteral("Den Namen dieses Eintrags aufnehmen: einmal drücken zum Beginnen, noch "
+                                        "einmal zum Beenden, oder gedrückt halten, solange gesprochen wird."));
+}
+
+void TForm1::Button23MouseDown()
+{
+    if (m_recording) {
+        finishRecording(); // the second press of a toggled recording
+        return;
+    }
+    const QString topic = m_exercise->topic();
+    if (!importTopicAccepted(topic, pictureimport::soundTopicMessage, QStringLiteral("Der Sound")))
+        return;
+    if (namesound::fileNameFor(m_exercise->name(entryIndex)).isEmpty()) {
+        inform(QStringLiteral("Bitte zuerst den Namen eintragen: nach ihm heißt die Aufnahme."));
+        return;
+    }
+    QString error;
+    if (!m_services.audio.start(&error)) {
+        reportError(QStringLiteral("Die Aufnahme ließ sich nicht beginnen. %1").arg(error));
+        return;
+    }
+    m_services.sound.stop(); // the name is recorded, not the entry's old sound
+    m_recording = true;
+    m_heldRecording = false;
+    m_recordTopic = topic;
+    m_recordEntry = entryIndex;
+    Timer2->start();
+    Timer3->start();
+    showRecordingState();
+}
+
+void TForm1::Button23MouseUp()
+{
+    if (!m_recording)
+        return;
+    if (m_heldRecording)
+        finishRecording();
+    else
+        Timer2->stop(); // a short press: the recording goes on until the next one
+}
+
+void TForm1::Timer2Timer()
+{
+    Timer2->stop();
+    if (m_recording && Button23->isDown())
+        m_heldRecording = true;
+}
+
+void TForm1::Timer3Timer()
+{
+    if (m_recording)
+        finishRecording();
+}
+
+void TForm1::finishRecording()
+{
+    Timer2->stop();
+    Timer3->stop();
+    m_recording = false;
+    m_heldRecording = false;
+    const QByteArray heard = m_services.audio.stop();
+    showRecordingState();
+    const auto pcm = namesound::readWave(heard);
+    const namesound::Pcm kept =
+        pcm ? namesound::trimmed(namesound::cut(*pcm, namesound::longestRecordingMs)) : namesound::Pcm{};
+    if (kept.samples.isEmpty()) {
+        inform(QStringLiteral("Es war nichts zu hören: die Aufnahme ist leer. Bitte näher am Mikrofon sprechen."));
+        return;
+    }
+    changesSaved = false;
+    if (!makeFolderReporting(m_exercise->folders().soundsOf(m_recordTopic)))
+        return;
+    QTemporaryDir folder;
+    QString error;
+    const QString made = folder.filePath(QStringLiteral("aufnahme.wav"));
+    if (!folder.isValid() || !wholefile::write(made, namesound::waveFile(kept), &error)) {
+        reportError(QStringLiteral("Die Aufnahme ließ sich nicht speichern. %1").arg(error));
+        return;
+    }
+    const int entry = m_recordEntry;
+    QString line;
+    switch (takeMadeSound(entry, m_recordTopic, made, &line)) {
+    case MadeSound::Taken:
+        BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty());
+        // Heard once, so the teacher knows what was kept.
+        playStoredSound(m_services, *this, m_exercise->rootFor(m_exercise->soundPath(entry)),
+                        m_exercise->soundPath(entry), reportHere());
+        break;
+    case MadeSound::Failed:
+        reportError(line);
+        break;
+    case MadeSound::Refused:
+        BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty());
+        break;
+    }
 }

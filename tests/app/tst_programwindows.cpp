@@ -300,8 +300,7 @@ void TestProgramWindows::keptPlacesAreHiddenAndClearOfEveryControl()
 {
     ProgramWindows p;
     TForm1& form = *p.form1();
-    const QMap<QString, std::pair<QString, QString>> expected = {{u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}},
-                                                                 {u"Button23"_s, {u"GroupBox1"_s, u"Aufnehmen"_s}}};
+    const QMap<QString, std::pair<QString, QString>> expected = {{u"Button21"_s, {u"GroupBox2"_s, u"Übersicht"_s}}};
     const QList<QWidget*> kept = keptControls(form);
     QCOMPARE(kept.size(), expected.size());
     for (QWidget* w : kept) {
