@@ -160,6 +160,7 @@ void TForm1::buildControls()
     // A place kept for a control still to come (hidden below, until it has its action).
     Button19 = makeButton(this, "Button19", QStringLiteral("Übung weitergeben"));
     Button23 = makeButton(this, "Button23", QStringLiteral("Aufnehmen"));
+    Button23->setEnabled(false); // until the microphone is known to be there
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setSingleShot(true);
@@ -168,7 +169,8 @@ void TForm1::buildControls()
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setSingleShot(true);
     Timer3->setInterval(namesound::longestRecordingMs);
-    showRecordingState();
+    // Asking the system for its microphone wakes the sound system: not before the window is up.
+    QTimer::singleShot(0, this, &TForm1::showRecordingState);
     Button24 = makeButton(this, "Button24", QStringLiteral("Aussprache erzeugen"));
     Button24->setToolTip(QStringLiteral("Für jeden Eintrag ohne Sound spricht eine deutsche Stimme den Namen."));
     // Only where the speech program is there to do it.

@@ -47,7 +47,10 @@ qint64 keptMilliseconds(const QString& path)
 
 struct Recorder : EditorFixture
 {
-    explicit Recorder(bool device = true) : EditorFixture(u"Vögel"_s, {}, device) {}
+    explicit Recorder(bool device = true) : EditorFixture(u"Vögel"_s, {}, device)
+    {
+        QCoreApplication::processEvents(); // the microphone is asked for once the window is up
+    }
     void name(const QString& n) { form.StringGrid1->setCell(1, form.entryIndex, n); }
     void click() { QTest::mouseClick(form.Button23, Qt::LeftButton); }
     QString sound() const { return form.StringGrid1->cell(3, form.entryIndex); }
@@ -159,6 +162,7 @@ void TestRecorder::silenceOnlyKeepsNothing()
 void TestRecorder::noInputDevice()
 {
     Recorder r(false);
+    QVERIFY(r.form.Button23->isVisible());
     QCOMPARE(r.form.Button23->text(), u"Kein Mikrofon"_s);
     QVERIFY(r.form.Button23->fontMetrics().horizontalAdvance(r.form.Button23->text()) < r.form.Button23->width() - 12);
     QVERIFY(!r.form.Button23->isEnabled());
