@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class PictureBox;
@@ -204,7 +205,12 @@ private:
     // copy and the cell; *line tells the entry's outcome in a report.
     enum class MadeSound { Taken, Refused, Failed };
     MadeSound takeMadeSound(int entry, const QString& topic, const QString& madeFile, QString* line);
+    // The microphone stopped: what it heard. Then the wave kept as the entry's sound.
+    QByteArray stopRecording();
+    void keepRecording(const QByteArray& heard);
     void finishRecording();
+    bool m_stopAtRelease = false;
+    std::function<void()> m_atRelease; // a box of the press, shown once the button is let go
     void showRecordingState();
     bool m_recording = false;
     bool m_heldRecording = false;

@@ -5,6 +5,7 @@
 #include "editor/namesound.h"
 #include "editor/pictureimport.h"
 #include "editor/pronunciation.h"
+#include "exercise/programfolder.h"
 #include "exercise/wholefile.h"
 #include "ui/entrysound.h"
 
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -166,27 +169,32 @@ void TForm1::showRecordingState()
                                         "einmal zum Beenden, oder gedrückt halten, solange gesprochen wird."));
 }
 
+// Boxes wait for the release: a box opened while the button is held would take the release, and
+// the button would stay pressed.
 void TForm1::Button23MouseDown()
 {
     if (m_recording) {
-        finishRecording(); // the second press of a toggled recording
+        m_stopAtRelease = true; // the second press of a toggled recording
         return;
     }
     const QString topic = m_exercise->topic();
-    if (!importTopicAccepted(topic, pictureimport::soundTopicMessage, QStringLiteral("Der Sound")))
+    if (topic.isEmpty() || !programfolder::staysInside(topic)) {
+        m_atRelease = [this, topic] { importTopicAccepted(topic, pictureimport::soundTopicMessage, u"Der Sound"_s); };
         return;
+    }
     if (namesound::fileNameFor(m_exercise->name(entryIndex)).isEmpty()) {
-        inform(QStringLiteral("Bitte zuerst den Namen eintragen: nach ihm heißt die Aufnahme."));
+        m_atRelease = [this] { inform(u"Bitte zuerst den Namen eintragen: nach ihm heißt die Aufnahme."_s); };
         return;
     }
     QString error;
     if (!m_services.audio.start(&error)) {
-        reportError(QStringLiteral("Die Aufnahme ließ sich nicht beginnen. %1").arg(error));
+        m_atRelease = [this, error] { reportError(u"Die Aufnahme ließ sich nicht beginnen. %1"_s.arg(error)); };
         return;
     }
     m_services.sound.stop(); // the name is recorded, not the entry's old sound
     m_recording = true;
     m_heldRecording = false;
+    m_stopAtRelease = false;
     m_recordTopic = topic;
     m_recordEntry = entryIndex;
     Timer2->start();
@@ -196,9 +204,13 @@ void TForm1::Button23MouseDown()
 
 void TForm1::Button23MouseUp()
 {
+    if (const auto box = std::exchange(m_atRelease, nullptr)) {
+        box();
+        return;
+    }
     if (!m_recording)
         return;
-    if (m_heldRecording)
+    if (m_heldRecording || m_stopAtRelease)
         finishRecording();
     else
         Timer2->stop(); // a short press: the recording goes on until the next one
@@ -213,18 +225,35 @@ void TForm1::Timer2Timer()
 
 void TForm1::Timer3Timer()
 {
-    if (m_recording)
-        finishRecording();
+    if (!m_recording)
+        return;
+    // Ten seconds: the microphone stops now; held, the rest waits for the release.
+    const QByteArray heard = stopRecording();
+    if (Button23->isDown())
+        m_atRelease = [this, heard] { keepRecording(heard); };
+    else
+        keepRecording(heard);
 }
 
-void TForm1::finishRecording()
+QByteArray TForm1::stopRecording()
 {
     Timer2->stop();
     Timer3->stop();
     m_recording = false;
     m_heldRecording = false;
+    m_stopAtRelease = false;
     const QByteArray heard = m_services.audio.stop();
     showRecordingState();
+    return heard;
+}
+
+void TForm1::finishRecording()
+{
+    keepRecording(stopRecording());
+}
+
+void TForm1::keepRecording(const QByteArray& heard)
+{
     const auto pcm = namesound::readWave(heard);
     const namesound::Pcm kept =
         pcm ? namesound::trimmed(namesound::cut(*pcm, namesound::longestRecordingMs)) : namesound::Pcm{};

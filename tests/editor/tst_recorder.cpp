@@ -65,6 +65,7 @@ private slots:
     void pressStartsAndPressStops_data();
     void pressStartsAndPressStops();
     void holdRecordsWhileHeld();
+    void endsAtTenSeconds_data();
     void endsAtTenSeconds();
     void silenceOnlyKeepsNothing();
     void noInputDevice();
@@ -131,18 +132,38 @@ void TestRecorder::holdRecordsWhileHeld()
     QVERIFY(r.world.audio.recording);
 }
 
+void TestRecorder::endsAtTenSeconds_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("pressed once") << false;
+    QTest::newRow("held all the time") << true;
+}
+
 void TestRecorder::endsAtTenSeconds()
 {
+    QFETCH(bool, held);
     Recorder r;
     r.name(u"Star"_s);
-    r.click();
+    if (held) {
+        QTest::mousePress(r.form.Button23, Qt::LeftButton);
+        r.form.Timer2Timer();
+    } else {
+        r.click();
+    }
     QCOMPARE(r.form.Timer3->interval(), 10000);
     QVERIFY(r.form.Timer3->isActive());
     r.world.audio.heard = heardWave(0, 12500, 0); // the tick came late: more than ten seconds
     r.form.Timer3Timer();
     QVERIFY(!r.world.audio.recording);
-    QCOMPARE(keptMilliseconds(r.world.path(u"Sound/Vögel/Star.wav"_s)), qint64(10000));
     QCOMPARE(r.form.Button23->text(), u"Aufnehmen"_s);
+    if (held) {
+        // Still held: the wave is kept once the button is let go, and the release stops nothing more.
+        QVERIFY(r.sound().isEmpty());
+        QTest::mouseRelease(r.form.Button23, Qt::LeftButton);
+        QCOMPARE(r.world.audio.stops, 1);
+    }
+    QCOMPARE(r.sound(), u"Sound\\Vögel\\Star.wav"_s);
+    QCOMPARE(keptMilliseconds(r.world.path(u"Sound/Vögel/Star.wav"_s)), qint64(10000));
 }
 
 void TestRecorder::silenceOnlyKeepsNothing()
@@ -175,7 +196,11 @@ void TestRecorder::noInputDevice()
 void TestRecorder::needsANameAndATopic()
 {
     Recorder r;
-    r.click(); // entry 1 has no name yet
+    // A box opened while the button is held would take its release: it waits for the release.
+    QTest::mousePress(r.form.Button23, Qt::LeftButton); // entry 1 has no name yet
+    QVERIFY(r.world.dialogs.informations.isEmpty());
+    QTest::mouseRelease(r.form.Button23, Qt::LeftButton);
+    QVERIFY(!r.form.Button23->isDown());
     QCOMPARE(r.world.dialogs.informations,
              QStringList{u"Bitte zuerst den Namen eintragen: nach ihm heißt die Aufnahme."_s});
     r.form.Edit3->clear();
