@@ -10,6 +10,7 @@
 #include "ui/form.h"
 #include "ui/practiceoptions.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
@@ -204,7 +205,8 @@ private:
     // "Sound hinzufügen" takes a chosen file: the overwrite question, the rename message, the
     // copy and the cell; *line tells the entry's outcome in a report.
     enum class MadeSound { Taken, Refused, Failed };
-    MadeSound takeMadeSound(int entry, const QString& topic, const QString& madeFile, QString* line);
+    MadeSound takeMadeSound(int entry, const QString& topic, const QString& name, const QString& madeFile,
+                            QString* line);
     // The microphone stopped: what it heard. Then the wave kept as the entry's sound.
     QByteArray stopRecording();
     void keepRecording(const QByteArray& heard);
@@ -216,6 +218,8 @@ private:
     bool m_heldRecording = false;
     QString m_recordTopic;
     int m_recordEntry = 0;
+    QString m_recordName;
+    QHash<int, QString> m_speakNames; // as they were when the voice was asked
     void speakNextEntry();
     void speakingFinished();
     QProcess* m_speaker = nullptr;

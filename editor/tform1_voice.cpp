@@ -60,6 +60,9 @@ void TForm1::Button24Click()
     m_speakFolder = folder;
     m_speakTopic = topic;
     m_speakQueue = entries;
+    m_speakNames.clear();
+    for (int entry : entries)
+        m_speakNames.insert(entry, m_exercise->name(entry).trimmed());
     m_speakTotal = int(entries.size());
     m_speakReport.clear();
     ProgressBar1->setRange(0, m_speakTotal);
@@ -84,7 +87,7 @@ void TForm1::Button24Click()
                 m_speakReport << entryLabel(entry, name) + QStringLiteral(": nicht erzeugt. ") + error;
             } else {
                 QString line;
-                takeMadeSound(entry, m_speakTopic, made, &line);
+                takeMadeSound(entry, m_speakTopic, m_speakNames.value(entry), made, &line);
                 m_speakReport << line;
             }
             m_speakQueue.removeFirst();
@@ -124,9 +127,14 @@ void TForm1::speakNextEntry()
     speakingFinished();
 }
 
-TForm1::MadeSound TForm1::takeMadeSound(int entry, const QString& topic, const QString& madeFile, QString* line)
+TForm1::MadeSound TForm1::takeMadeSound(int entry, const QString& topic, const QString& name, const QString& madeFile,
+                                        QString* line)
 {
-    const QString name = m_exercise->name(entry).trimmed();
+    // Changed meanwhile (another exercise loaded, the name retyped): the sound is no longer its own.
+    if (m_exercise->topic() != topic || m_exercise->name(entry).trimmed() != name) {
+        *line = entryLabel(entry, name) + u": nicht übernommen, der Eintrag wurde inzwischen geändert."_s;
+        return MadeSound::Failed;
+    }
     const QString fileName = namesound::fileNameFor(name);
     const QString stored = pictureimport::storedPath(Folders::soundsFolder, topic, fileName);
     const QString target = m_exercise->folders().resolve(stored);
@@ -197,6 +205,7 @@ void TForm1::Button23MouseDown()
     m_stopAtRelease = false;
     m_recordTopic = topic;
     m_recordEntry = entryIndex;
+    m_recordName = m_exercise->name(entryIndex).trimmed();
     Timer2->start();
     Timer3->start();
     showRecordingState();
@@ -273,7 +282,7 @@ void TForm1::keepRecording(const QByteArray& heard)
     }
     const int entry = m_recordEntry;
     QString line;
-    switch (takeMadeSound(entry, m_recordTopic, made, &line)) {
+    switch (takeMadeSound(entry, m_recordTopic, m_recordName, made, &line)) {
     case MadeSound::Taken:
         BitBtn3->setVisible(!m_exercise->soundPath(entryIndex).isEmpty());
         // Heard once, so the teacher knows what was kept.

@@ -71,6 +71,7 @@ private slots:
     void noInputDevice();
     void needsANameAndATopic();
     void existingFileAsksFirst();
+    void entryChangedWhileRecording();
 };
 
 void TestRecorder::pressStartsAndPressStops_data()
@@ -236,6 +237,21 @@ void TestRecorder::existingFileAsksFirst()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), "alt"_ba);
     QVERIFY(r.world.sound.played.isEmpty());
+}
+
+void TestRecorder::entryChangedWhileRecording()
+{
+    Recorder r;
+    r.name(u"Amsel"_s);
+    r.click();
+    r.name(u"Drossel"_s); // retyped while the recording ran
+    r.world.audio.heard = heardWave(0, 200, 0);
+    r.click();
+    QCOMPARE(r.world.dialogs.errors,
+             QStringList{u"Nr. 1 „Amsel“: nicht übernommen, der Eintrag wurde inzwischen geändert."_s});
+    QVERIFY(r.sound().isEmpty());
+    QVERIFY(!QFile::exists(r.world.path(u"Sound/Vögel/Amsel.wav"_s)));
+    QVERIFY(!QFile::exists(r.world.path(u"Sound/Vögel/Drossel.wav"_s)));
 }
 
 QTEST_MAIN(TestRecorder)
