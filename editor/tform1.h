@@ -223,6 +223,7 @@ private:
     void speakNextEntry();
     void speakingFinished();
     QProcess* m_speaker = nullptr;
+    QTimer* m_speakWatch = nullptr;
     QList<int> m_speakQueue;
     int m_speakTotal = 0;
     QStringList m_speakReport;

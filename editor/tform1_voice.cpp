@@ -73,10 +73,16 @@ void TForm1::Button24Click()
     if (!m_speaker) {
         m_speaker = new QProcess(this);
         m_speaker->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        // A voice that hangs must not hold up the other entries: a name is spoken in a second or two.
+        m_speakWatch = new QTimer(this);
+        m_speakWatch->setSingleShot(true);
+        m_speakWatch->setInterval(30000);
+        connect(m_speakWatch, &QTimer::timeout, m_speaker, &QProcess::kill);
         // Both end one entry: a program that could not start reports no finish of its own.
         connect(m_speaker, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            m_speakWatch->stop();
             const int entry = m_speakQueue.first();
-            const QString name = m_exercise->name(entry).trimmed();
+            const QString name = m_speakNames.value(entry);
             const QString made = m_speakFolder->filePath(QStringLiteral("%1.wav").arg(entry));
             QString error;
             if (status != QProcess::NormalExit || code != 0) {
@@ -97,7 +103,7 @@ void TForm1::Button24Click()
         connect(m_speaker, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
-            m_speakReport << entryLabel(m_speakQueue.first(), m_exercise->name(m_speakQueue.first()).trimmed()) +
+            m_speakReport << entryLabel(m_speakQueue.first(), m_speakNames.value(m_speakQueue.first())) +
                                  QStringLiteral(": nicht erzeugt, espeak-ng ließ sich nicht starten.");
             m_speakQueue.removeFirst();
             ProgressBar1->setValue(m_speakTotal - int(m_speakQueue.size()));
@@ -112,12 +118,13 @@ void TForm1::speakNextEntry()
 {
     while (!m_speakQueue.isEmpty()) {
         const int entry = m_speakQueue.first();
-        const QString name = m_exercise->name(entry).trimmed();
+        const QString name = m_speakNames.value(entry);
         if (!namesound::fileNameFor(name).isEmpty()) {
             const QString made = m_speakFolder->filePath(QStringLiteral("%1.wav").arg(entry));
             m_speaker->start(pronunciation::program(), pronunciation::arguments(made));
             m_speaker->write(pronunciation::input(name));
             m_speaker->closeWriteChannel();
+            m_speakWatch->start();
             return;
         }
         m_speakReport << entryLabel(entry, name) + QStringLiteral(": übersprungen, der Name ergibt keinen Dateinamen.");
