@@ -23,7 +23,7 @@ BASE_PACKAGES=(build-essential cmake ninja-build pkg-config libgl-dev libfontcon
 BENCH_PACKAGES=(xvfb xauth x11-utils libvips-tools imagemagick)
 # The installed menu entry, metainfo and file type are checked with the validators desktops use;
 # the printed sheets' PDF files with poppler's pdfinfo and pdftotext.
-TEST_PACKAGES=(clang-format xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils appstream poppler-utils)
+TEST_PACKAGES=(clang-format espeak-ng xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils appstream poppler-utils)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ASSET_PACKAGES=(espeak-ng sox)
 ICON_PACKAGES=(librsvg2-bin)

@@ -15,6 +15,7 @@
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
+#include "platform/sound/qtaudioinput.h"
 #include "platform/sound/qtsound.h"
 #include "scores/scorefile.h"
 
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
 
     QtDialogs dialogs(TForm1::programName);
     QtSound sound;
+    QtAudioInput audio;
     QtDesktop desktop;
     QtEnvironment env;
     // Qt's file dialog keeps its history in QtProject.conf; like everything else the program
@@ -132,7 +134,7 @@ int main(int argc, char** argv)
     QtRandom random;
     QtPause pause;
     PictureCache pictures;
-    Services services{dialogs, sound, desktop, env, random, pause, pictures};
+    Services services{dialogs, sound, audio, desktop, env, random, pause, pictures};
 
     FormRegistry forms;
     const QStringList exerciseFile = request.exerciseFile.isEmpty() ? QStringList() : QStringList{request.exerciseFile};

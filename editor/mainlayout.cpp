@@ -12,7 +12,7 @@ namespace {
 
 constexpr Place kPlaces[] = {
     // "Hier die Übungen erstellen!": the entry, its picture and sound, and (last row) whole exercises.
-    {"GroupBox1", "Form1", QRect(12, 12, 448, 346)},
+    {"GroupBox1", "Form1", QRect(12, 12, 448, 392)},
     {"Edit3Label", "GroupBox1", QRect(16, 38, 0, 0)},
     {"Edit3", "GroupBox1", QRect(16, 56, 280, 28)},
     {"Button1", "GroupBox1", QRect(336, 54, 96, 32)},
@@ -30,9 +30,13 @@ constexpr Place kPlaces[] = {
     {"Button17", "GroupBox1", QRect(16, 296, 120, 34)},  // "Neue Übung"
     {"Button18", "GroupBox1", QRect(148, 296, 124, 34)}, // "Ordner laden"
     {"Button19", "GroupBox1", QRect(284, 296, 148, 34)}, // "Übung weitergeben"
+    // The entry's own sounds: recorded ("Aufnehmen") or spoken for every entry still without one.
+    {"Button23", "GroupBox1", QRect(16, 342, 136, 34)},  // "Aufnehmen"
+    {"Button24", "GroupBox1", QRect(160, 342, 176, 34)}, // "Aussprache erzeugen"
+    {"ProgressBar1", "GroupBox1", QRect(344, 346, 88, 26)},
 
     // "Hier üben + spielen:": loading and the practice windows, then (last row) the learner's own.
-    {"GroupBox2", "Form1", QRect(12, 370, 448, 184)},
+    {"GroupBox2", "Form1", QRect(12, 416, 448, 184)},
     {"Button3", "GroupBox2", QRect(16, 42, 200, 38)},
     {"Button7", "GroupBox2", QRect(232, 42, 200, 38)},
     {"Button10", "GroupBox2", QRect(16, 88, 200, 38)},

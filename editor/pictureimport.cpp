@@ -9,12 +9,38 @@
 
 namespace pictureimport {
 
+namespace {
+
+const QString kPicturePatterns = QStringLiteral("*.bmp *.xpm *.png *.pbm *.pgm *.ppm *.ico *.icns *.cur *.jpeg *.jpg "
+                                                "*.jpe *.jfif *.tif *.tiff *.gif");
+
+bool matchesPattern(const QString& path, const QString& patterns)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (name.endsWith(pattern.mid(1), Qt::CaseInsensitive) && name.size() > pattern.size() - 1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isPictureFileName(const QString& path)
+{
+    return matchesPattern(path, kPicturePatterns);
+}
+
+bool isSoundFileName(const QString& path)
+{
+    return matchesPattern(path, QStringLiteral("*.wav *.mp3"));
+}
+
 QStringList pictureDialogFilters()
 {
     // The names as the program has always shown them, the patterns space-separated as Qt wants.
     // "Alle Dateien" means every file: "*.*" would leave out names without a dot here.
-    static const QString all = QStringLiteral("*.bmp *.xpm *.png *.pbm *.pgm *.ppm *.ico *.icns *.cur *.jpeg *.jpg "
-                                              "*.jpe *.jfif *.tif *.tiff *.gif");
+    const QString& all = kPicturePatterns;
     return {
         QStringLiteral("Joint Picture Expert Group (*.jpeg *.jpg *.jpe *.jfif)"),
         QStringLiteral("Grafik (%1)").arg(all),

@@ -13,6 +13,8 @@ inline constexpr int pictureDialogSelectedFilter = 1;
 
 inline const QString photoTopicMessage = QStringLiteral(
     "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Fotoordners.");
+inline const QString soundTopicMessage = QStringLiteral(
+    "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Soundordners.");
 inline const QString overwriteQuestion =
     QStringLiteral("Eine Datei mit diesem Namen gibt es im Projektordner schon! Soll ich sie wirklich überschreiben?");
 inline const QString renameMessage = QStringLiteral("Bitte erst die zweite Datei umbenennen und dann laden!");
@@ -20,6 +22,10 @@ inline const QString renameMessage = QStringLiteral("Bitte erst die zweite Datei
 inline const QString soundDialogTitle = QStringLiteral("Sound-Datei öffnen, wav bevorzugt!");
 inline const QString soundDialogFilter = QStringLiteral("All Files (*.wav *.mp3)");
 inline const QString soundDialogSuffix = QStringLiteral("wav");
+
+// Files a drop takes as a picture or a sound: the kinds the dialogs offer, in any letter case.
+bool isPictureFileName(const QString& path);
+bool isSoundFileName(const QString& path);
 
 // The stored path of an imported file: folder ("Fotos\" or "Sound\") + topic + "\" + file name.
 QString storedPath(const QString& folder, const QString& topic, const QString& fileName);

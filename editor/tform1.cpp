@@ -3,6 +3,8 @@
 
 #include "editor/exercisesave.h"
 #include "editor/mainlayout.h"
+#include "editor/namesound.h"
+#include "editor/pronunciation.h"
 #include "exercise/bundle.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -159,6 +162,26 @@ void TForm1::buildControls()
     Button18 = makeButton(this, "Button18", QStringLiteral("Ordner laden"));
     // A place kept for a control still to come (hidden below, until it has its action).
     Button19 = makeButton(this, "Button19", QStringLiteral("Übung weitergeben"));
+    Button23 = makeButton(this, "Button23", QStringLiteral("Aufnehmen"));
+    Button23->setEnabled(false); // until the microphone is known to be there
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(500);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setSingleShot(true);
+    Timer3->setInterval(namesound::longestRecordingMs);
+    // Asking the system for its microphone wakes the sound system: not before the window is up.
+    QTimer::singleShot(0, this, &TForm1::showRecordingState);
+    Button24 = makeButton(this, "Button24", QStringLiteral("Aussprache erzeugen"));
+    Button24->setToolTip(QStringLiteral("Für jeden Eintrag ohne Sound spricht eine deutsche Stimme den Namen."));
+    // Only where the speech program is there to do it.
+    Button24->setVisible(!pronunciation::program().isEmpty());
+    ProgressBar1 = new QProgressBar(layoutParent(this, mainlayout::place("ProgressBar1")));
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(mainlayout::rectOf("ProgressBar1"));
+    ProgressBar1->hide(); // while the pronunciations are made
 
     GroupBox2 = makeGroup(this, "GroupBox2", "Label2", QStringLiteral("Hier üben + spielen:"), green, &Label2);
     Button3 = makeButton(this, "Button3", QStringLiteral("Datei laden"));
@@ -214,10 +237,11 @@ void TForm1::buildControls()
     MenuItem5 = printMenu->addAction(QStringLiteral("80%"));
     MenuItem6 = printMenu->addAction(QStringLiteral("60%"));
     MenuItem7 = printMenu->addAction(QStringLiteral("50%"));
+    MenuItem8 = PopupMenu1->addAction(QStringLiteral("Bild drehen"));
     MenuItem2 = PopupMenu1->addAction(QStringLiteral("Programmende"));
     const QList<std::pair<QAction*, const char*>> menuNames = {
         {MenuItem1, "MenuItem1"}, {MenuItem2, "MenuItem2"}, {MenuItem3, "MenuItem3"}, {MenuItem4, "MenuItem4"},
-        {MenuItem5, "MenuItem5"}, {MenuItem6, "MenuItem6"}, {MenuItem7, "MenuItem7"}};
+        {MenuItem5, "MenuItem5"}, {MenuItem6, "MenuItem6"}, {MenuItem7, "MenuItem7"}, {MenuItem8, "MenuItem8"}};
     for (const auto& [action, name] : menuNames)
         action->setObjectName(QLatin1String(name));
     connect(Image2, &QWidget::customContextMenuRequested, this,
@@ -256,6 +280,7 @@ void TForm1::buildControls()
     }
     Button18->setToolTip(QStringLiteral("Alle Bilder eines Ordners auf einmal übernehmen, Sounds gleichen Namens dazu. "
                                         "Bilddateien lassen sich auch auf die Tabelle ziehen."));
+    setAcceptDrops(true); // single files onto the entry (tform1_drop.cpp)
     StringGrid1->viewport()->setAcceptDrops(true);
     StringGrid1->viewport()->installEventFilter(this);
 
@@ -273,6 +298,11 @@ void TForm1::buildControls()
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
+    connect(Button24, &QPushButton::clicked, this, &TForm1::Button24Click);
+    connect(Button23, &QPushButton::pressed, this, &TForm1::Button23MouseDown);
+    connect(Button23, &QPushButton::released, this, &TForm1::Button23MouseUp);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
     connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
@@ -290,6 +320,10 @@ void TForm1::buildControls()
     connect(MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
     connect(MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
     connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
+    connect(MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
+    // Only a picture that is there can be turned.
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { MenuItem8->setEnabled(m_exercise->hasPictureFile(entryIndex)); });
     connect(StringGrid1, &StringGrid::currentCellChanged, this, &TForm1::StringGrid1DrawCell);
     connect(StringGrid1, &StringGrid::keyReleased, this, &TForm1::StringGrid1KeyUp);
     Edit1->installEventFilter(this);
@@ -303,10 +337,10 @@ void TForm1::setReadingTabOrder()
 {
     // Group by group, row by row; the play button sits between "Sound hinzufügen" and "Datei
     // speichern" but is made after the groups. A panel shown over the groups comes after its button.
-    const QList<QWidget*> order = {Edit3,    Button1, Edit1,       Button12, Button16, BitBtn3,  Button4,  BitBtn1,
-                                   BitBtn2,  Button2, Button14,    Button17, Button18, Button19, Button3,  Button7,
-                                   Button10, Button8, Button20,    Button21, Button6,  Memo1,    Button15, Memo2,
-                                   Button9,  Button5, StringGrid1, Button13, Button22};
+    const QList<QWidget*> order = {Edit3,    Button1, Edit1,    Button12, Button16,    BitBtn3,  Button4,  BitBtn1,
+                                   BitBtn2,  Button2, Button14, Button17, Button18,    Button19, Button23, Button24,
+                                   Button3,  Button7, Button10, Button8,  Button20,    Button21, Button6,  Memo1,
+                                   Button15, Memo2,   Button9,  Button5,  StringGrid1, Button13, Button22};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }

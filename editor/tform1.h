@@ -10,10 +10,12 @@
 #include "ui/form.h"
 #include "ui/practiceoptions.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class PictureBox;
@@ -26,6 +28,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProcess;
+class QProgressBar;
+class QTemporaryDir;
+class QTimer;
 class QPushButton;
 class QWindow;
 class OverviewWindow;
@@ -60,6 +66,11 @@ public:
     QPushButton* Button17; // "Neue Übung"
     QPushButton* Button18; // "Ordner laden"
     QPushButton* Button19; // "Übung weitergeben"
+    QPushButton* Button23; // "Aufnehmen"
+    QPushButton* Button24; // "Aussprache erzeugen"
+    QProgressBar* ProgressBar1;
+    QTimer* Timer2; // a press held long enough records while held
+    QTimer* Timer3; // the longest recording
     QGroupBox* GroupBox2;
     QLabel* Label2;
     QPushButton* Button3;
@@ -93,6 +104,7 @@ public:
     QAction* MenuItem5; // 80%
     QAction* MenuItem6; // 60%
     QAction* MenuItem7; // 50%
+    QAction* MenuItem8; // Bild drehen
     QAction* MenuItem2; // Programmende
 
     // State of the editor.
@@ -141,10 +153,22 @@ public slots:
     // Picture import.
     void Button2Click();
     void Button14Click();
+    // "Bild drehen": the shown entry's picture file turned by 90° clockwise.
+    void MenuItem8Click();
 
     // Sound import and playback.
     void Button16Click();
     void BitBtn3Click();
+
+    // "Aussprache erzeugen" (tform1_voice.cpp): a German voice speaks the name of every entry
+    // without a sound into a wave of its own.
+    void Button24Click();
+    // "Aufnehmen": a press starts recording the name and the next press ends it; held longer
+    // than Timer2's half second, it records while held. Timer3 ends a recording at ten seconds.
+    void Button23MouseDown();
+    void Button23MouseUp();
+    void Timer2Timer();
+    void Timer3Timer();
 
     // Whole exercises: "Neue Übung", "Ordner laden" (tform1_folder.cpp).
     void Button17Click();
@@ -167,10 +191,51 @@ private:
     // The folder an import dialog opens in: the one its last choice came from in this run, at
     // first the user's own folder for such files.
     static QString importFolder(const QString& lastChoice, QStandardPaths::StandardLocation ownFolder);
+    // "Bild laden" and "Sound hinzufügen" with `dropped` in place of the dialog's choice when
+    // it is not empty.
+    void importPicture(const QString& dropped);
+    void importSound(const QString& dropped);
+    // One file dragged onto the picture area, "Sound hinzufügen" or the play button.
+    enum class DropTarget { None, Picture, Sound };
+    DropTarget dropTargetAt(const QPoint& at) const;
+    void entryFileDropped(DropTarget target, const QStringList& localFiles);
     QString m_lastPictureChoice;
     QString m_lastSoundChoice;
 public slots:
     // ---- end of picture and sound import helpers ----
+
+    // ---- The entry's own sounds (tform1_voice.cpp) ----
+private:
+    // The sound made for `entry` in `madeFile` (a wave outside the data folder) is taken as
+    // "Sound hinzufügen" takes a chosen file: the overwrite question, the rename message, the
+    // copy and the cell; *line tells the entry's outcome in a report.
+    enum class MadeSound { Taken, Refused, Failed };
+    MadeSound takeMadeSound(int entry, const QString& topic, const QString& name, const QString& madeFile,
+                            QString* line);
+    // The microphone stopped: what it heard. Then the wave kept as the entry's sound.
+    QByteArray stopRecording();
+    void keepRecording(const QByteArray& heard);
+    void finishRecording();
+    bool m_stopAtRelease = false;
+    std::function<void()> m_atRelease; // a box of the press, shown once the button is let go
+    void showRecordingState();
+    bool m_recording = false;
+    bool m_heldRecording = false;
+    QString m_recordTopic;
+    int m_recordEntry = 0;
+    QString m_recordName;
+    QHash<int, QString> m_speakNames; // as they were when the voice was asked
+    void speakNextEntry();
+    void speakingFinished();
+    QProcess* m_speaker = nullptr;
+    QTimer* m_speakWatch = nullptr;
+    QList<int> m_speakQueue;
+    int m_speakTotal = 0;
+    QStringList m_speakReport;
+    QString m_speakTopic;
+    std::shared_ptr<QTemporaryDir> m_speakFolder; // where the voice writes before the copy
+public slots:
+    // ---- end of the entry's own sounds ----
 
     // ---- Folder import (tform1_folder.cpp) ----
 public:
@@ -253,6 +318,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -2,7 +2,9 @@
 #include "tform1.h"
 
 #include "editor/pictureimport.h"
+#include "editor/picturerotate.h"
 #include "editor/rescale.h"
+#include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
 #include "ui/picturebox.h"
 #include "ui/stringgrid.h"
@@ -86,6 +88,11 @@ bool TForm1::showImportedPicture(const QString& stored, bool madeSmall)
 
 void TForm1::Button2Click()
 {
+    importPicture({});
+}
+
+void TForm1::importPicture(const QString& dropped)
+{
     const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kPhotoTopicMessage, QStringLiteral("Das Bild")))
         return;
@@ -96,11 +103,14 @@ void TForm1::Button2Click()
         return;
     }
 
-    FileDialogOptions options;
-    options.filters = pictureimport::pictureDialogFilters();
-    options.selectedFilter = pictureimport::pictureDialogSelectedFilter;
-    options.initialFolder = importFolder(m_lastPictureChoice, QStandardPaths::PicturesLocation);
-    const QString chosen = m_services.dialogs.openPicture(*this, options);
+    QString chosen = dropped;
+    if (chosen.isEmpty()) {
+        FileDialogOptions options;
+        options.filters = pictureimport::pictureDialogFilters();
+        options.selectedFilter = pictureimport::pictureDialogSelectedFilter;
+        options.initialFolder = importFolder(m_lastPictureChoice, QStandardPaths::PicturesLocation);
+        chosen = m_services.dialogs.openPicture(*this, options);
+    }
     if (!chosen.isEmpty())
         m_lastPictureChoice = chosen;
     const QString fileName = programfolder::fileNameOf(chosen);
@@ -180,4 +190,37 @@ void TForm1::Button14Click()
     Image2->setAutoSize(true);
     Image2->setPicture(picture);
     fitPanel2();
+}
+
+void TForm1::MenuItem8Click()
+{
+    if (!m_exercise->hasPictureFile(entryIndex))
+        return;
+    // The file is rewritten: only one of the program's own copies, never a file of the user's
+    // that an exercise names elsewhere (nor one a link in the picture folder leads to).
+    const QString canonical = QFileInfo(m_exercise->pictureFile(entryIndex)).canonicalFilePath();
+    const QString data = QDir(m_exercise->folders().data()).canonicalPath();
+    if (canonical.isEmpty() || data.isEmpty() || !canonical.startsWith(data + QLatin1Char('/'))) {
+        inform(QStringLiteral("Drehen lassen sich nur Bilder im Datenordner des Programms. Bitte das Bild zuerst mit "
+                              "„Bild laden“ übernehmen."));
+        return;
+    }
+    QStringList others;
+    for (int entry = 1; entry <= Exercise::maxEntries; ++entry) {
+        if (entry != entryIndex && m_exercise->hasPictureFile(entry) &&
+            QFileInfo(m_exercise->pictureFile(entry)).canonicalFilePath() == canonical)
+            others << QString::number(entry);
+    }
+    if (!others.isEmpty() &&
+        !askYesNo(QStringLiteral("Dieses Bild gehört auch zu Eintrag %1 und wird dort ebenso gedreht. Trotzdem drehen?")
+                      .arg(others.join(QStringLiteral(", ")))))
+        return;
+    QString error;
+    if (!picturerotate::turnClockwise(canonical, &error)) {
+        reportError(error);
+        return;
+    }
+    // A file rewritten within the same moment may keep its size and time: nothing old is shown.
+    m_services.pictures.clear();
+    showEntryPicture(entryIndex, true);
 }

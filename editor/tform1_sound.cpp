@@ -14,12 +14,16 @@
 
 namespace {
 
-const QString kSoundTopicMessage = QStringLiteral(
-    "Bitte zunächst ein Thema eintragen! Das Thema bestimmt den Namen des gleich automatisch erstellten Soundordners.");
+const QString& kSoundTopicMessage = pictureimport::soundTopicMessage;
 
 } // namespace
 
 void TForm1::Button16Click()
+{
+    importSound({});
+}
+
+void TForm1::importSound(const QString& dropped)
 {
     const QString topic = m_exercise->topic();
     if (!importTopicAccepted(topic, kSoundTopicMessage, QStringLiteral("Der Sound")))
@@ -32,12 +36,15 @@ void TForm1::Button16Click()
         return;
     }
 
-    FileDialogOptions options;
-    options.title = pictureimport::soundDialogTitle;
-    options.filters = {pictureimport::soundDialogFilter};
-    options.defaultSuffix = pictureimport::soundDialogSuffix;
-    options.initialFolder = importFolder(m_lastSoundChoice, QStandardPaths::MusicLocation);
-    const QString chosen = m_services.dialogs.openFile(*this, options);
+    QString chosen = dropped;
+    if (chosen.isEmpty()) {
+        FileDialogOptions options;
+        options.title = pictureimport::soundDialogTitle;
+        options.filters = {pictureimport::soundDialogFilter};
+        options.defaultSuffix = pictureimport::soundDialogSuffix;
+        options.initialFolder = importFolder(m_lastSoundChoice, QStandardPaths::MusicLocation);
+        chosen = m_services.dialogs.openFile(*this, options);
+    }
     if (!chosen.isEmpty())
         m_lastSoundChoice = chosen;
     const QString fileName = programfolder::fileNameOf(chosen);

@@ -113,6 +113,19 @@ public:
     virtual void stop() = 0;
 };
 
+// The microphone, for recording a name. One recording at a time: start() and stop().
+class AudioInput
+{
+public:
+    virtual ~AudioInput() = default;
+    // False when the system has no input device.
+    virtual bool available() const = 0;
+    // Starts recording; false with a German reason in *error when it cannot.
+    virtual bool start(QString* error) = 0;
+    // Ends the recording: what was heard, as a 16-bit PCM wave file (empty when nothing was).
+    virtual QByteArray stop() = 0;
+};
+
 // Other programs. `requester` is the window that opens them; while the other program is in
 // front, the program's own stay-on-top windows step back. A failure (no program for the type,
 // the opener cannot be started) is reported through `onFailure`, maybe after the call returned.
@@ -151,6 +164,7 @@ struct Services
 {
     Dialogs& dialogs;
     Sound& sound;
+    AudioInput& audio;
     Desktop& desktop;
     Environment& env;
     Random& random;

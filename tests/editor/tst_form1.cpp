@@ -927,11 +927,14 @@ void TestForm1::tabFollowsTheReadingOrder()
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const QStringList expected = {u"Edit3"_s,    u"Button1"_s,  u"Edit1"_s,    u"Button12"_s, u"Button16"_s,
-                                  u"BitBtn3"_s,  u"Button4"_s,  u"BitBtn1"_s,  u"BitBtn2"_s,  u"Button2"_s,
-                                  u"Button14"_s, u"Button17"_s, u"Button18"_s, u"Button19"_s, u"Button3"_s,
-                                  u"Button7"_s,  u"Button10"_s, u"Button8"_s,  u"Button20"_s, u"Button21"_s,
-                                  u"Button6"_s,  u"Button15"_s, u"Button9"_s,  u"Button5"_s};
+    QStringList expected = {u"Edit3"_s,    u"Button1"_s,  u"Edit1"_s,   u"Button12"_s, u"Button16"_s, u"BitBtn3"_s,
+                            u"Button4"_s,  u"BitBtn1"_s,  u"BitBtn2"_s, u"Button2"_s,  u"Button14"_s, u"Button17"_s,
+                            u"Button18"_s, u"Button19"_s, u"Button3"_s, u"Button7"_s,  u"Button10"_s, u"Button8"_s,
+                            u"Button20"_s, u"Button21"_s, u"Button6"_s, u"Button15"_s, u"Button9"_s,  u"Button5"_s};
+    // The row of the entry's own sounds; "Aussprache erzeugen" is there where espeak-ng is.
+    expected.insert(expected.indexOf(u"Button19"_s) + 1, u"Button23"_s);
+    if (!f.Button24->isHidden())
+        expected.insert(expected.indexOf(u"Button23"_s) + 1, u"Button24"_s);
     QCOMPARE(visited, expected);
 }
 

@@ -174,7 +174,8 @@ void TestPrint::rightClickOpensThePictureMenu()
     QStringList captions;
     for (const QAction* a : form.PopupMenu1->actions())
         captions << a->text();
-    QCOMPARE(captions, (QStringList{u"kopieren"_s, u"drucken"_s, u"Programmende"_s}));
+    QCOMPARE(captions, (QStringList{u"kopieren"_s, u"drucken"_s, u"Bild drehen"_s, u"Programmende"_s}));
+    QVERIFY(form.MenuItem8->isEnabled()); // the shown picture is there to be turned
     QStringList printCaptions;
     for (const QAction* a : form.MenuItem3->menu()->actions())
         printCaptions << a->text();

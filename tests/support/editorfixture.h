@@ -21,14 +21,16 @@ struct EditorFixture
     QTemporaryDir elsewhere; // where the user's own files lie, outside the program folder
 
     // `programFile`, when given, places the program elsewhere than the fresh folder.
-    explicit EditorFixture(const QString& topic, const QString& programFile = {})
-        : form(world.services, registry, placedAt(world, programFile), world.appSettings(), {})
+    // `microphone`: whether the system has an input device when the window is made.
+    explicit EditorFixture(const QString& topic, const QString& programFile = {}, bool microphone = true)
+        : form(world.services, registry, placedAt(world, programFile, microphone), world.appSettings(), {})
     {
         form.show();
         form.Edit3->setText(topic);
     }
-    static Folders placedAt(FakeWorld& world, const QString& programFile)
+    static Folders placedAt(FakeWorld& world, const QString& programFile, bool microphone)
     {
+        world.audio.device = microphone;
         if (!programFile.isEmpty())
             world.env.programFile = programFile;
         return world.folders();

@@ -309,6 +309,36 @@ public:
     }
 };
 
+// A microphone that hears what the test prepared: `heard` is handed out by the next stop().
+class FakeAudioInput : public AudioInput
+{
+public:
+    bool device = true;
+    QString refusal; // when set, start() fails with it
+    QByteArray heard;
+    int starts = 0;
+    int stops = 0;
+    bool recording = false;
+
+    bool available() const override { return device; }
+    bool start(QString* error) override
+    {
+        if (!refusal.isEmpty()) {
+            *error = refusal;
+            return false;
+        }
+        ++starts;
+        recording = true;
+        return true;
+    }
+    QByteArray stop() override
+    {
+        ++stops;
+        recording = false;
+        return std::exchange(heard, {});
+    }
+};
+
 // A fresh temporary program folder with every fake wired into one Services.
 struct FakeWorld
 {
@@ -320,7 +350,8 @@ struct FakeWorld
     FakeRandom random;
     FakePause pause;
     PictureCache pictures; // each test its own
-    Services services{dialogs, sound, desktop, env, random, pause, pictures};
+    FakeAudioInput audio;
+    Services services{dialogs, sound, audio, desktop, env, random, pause, pictures};
 
     FakeWorld() { env.programFile = dir.path() + QStringLiteral("/namfindel"); }
     // The program folder, with its trailing separator.
