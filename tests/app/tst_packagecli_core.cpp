@@ -1,11 +1,11 @@
 // The exercise package from the command line, run as the real program without a display: one
 // German line per file, and a refusal on standard error with exit code 2 and nothing written.
+#include "tests/support/programrun.h"
 #include "tests/support/zipmaker.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,30 +17,11 @@ namespace {
 
 const QString sampleDir = QStringLiteral(NAMFINDEL_SOURCE_DIR "/resources/sample/");
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run run(const QStringList& args, const QString& folder)
 {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"DISPLAY"_s);
-    env.remove(u"WAYLAND_DISPLAY"_s);
-    env.remove(u"QT_QPA_PLATFORM"_s);
-    // Under the sanitizers the leak checker would add its summary of suppressions to standard error.
-    if (env.contains(u"LSAN_OPTIONS"_s))
-        env.insert(u"LSAN_OPTIONS"_s, env.value(u"LSAN_OPTIONS"_s) + u":print_suppressions=0"_s);
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("NAMFINDEL_PROGRAM"), args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    return runProgram(args, folder);
 }
 
 QStringList filesBelow(const QString& root)

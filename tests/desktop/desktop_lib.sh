@@ -91,6 +91,23 @@ desktop_start() {
     mkdir -p "$PROG/Dateien" "$WORK/bin"
 }
 
+# Writes $PROG/Dateien/Flaggen.ueb with one entry per NAME:FLAG, each with the sample's small
+# picture of FLAG copied into $PROG/Fotos/Flaggen, and the rest of the 72 rows empty.
+flag_exercise() { # NAME:FLAG...
+    local sample n=0 pair
+    sample="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../resources/sample" && pwd)"
+    mkdir -p "$PROG/Fotos/Flaggen"
+    {
+        printf ',Flaggen,,\r\n'
+        for pair in "$@"; do
+            n=$((n + 1))
+            cp "$sample/Fotos/Flaggen/${pair#*:}.png" "$PROG/Fotos/Flaggen/"
+            printf '%d,%s,Fotos\\Flaggen\\%s.png,\r\n' "$n" "${pair%%:*}" "${pair#*:}"
+        done
+        for n in $(seq $((n + 1)) 72); do printf '%d,,,\r\n' "$n"; done
+    } >"$PROG/Dateien/Flaggen.ueb"
+}
+
 # Starts the program copied into $PROG, in the C locale (it speaks German whatever LANG says), with $WORK/bin first on PATH.
 start_program() { # PROGRAM [ARGUMENT...]
     cp "$1" "$PROG/namfindel"

@@ -9,24 +9,13 @@
 # Exits 77 (skipped) when no display or window manager can be started.
 set -u
 PROGRAM="$1"
-SAMPLE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../resources/sample" && pwd)"
 . "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 desktop_start
 
 # ---- an exercise of two entries on page 1, both named "Finnland" ----
 # A click on either picture is a hit whichever of the two is named, so a pass without a miss
 # needs no knowledge of the target order. Two entries are also too few for the memory game.
-mkdir -p "$PROG/Fotos/Flaggen"
-{
-    printf ',Flaggen,,\r\n'
-    n=0
-    for flag in Finnland Estland; do
-        n=$((n + 1))
-        cp "$SAMPLE/Fotos/Flaggen/$flag.png" "$PROG/Fotos/Flaggen/"
-        printf '%d,Finnland,Fotos\\Flaggen\\%s.png,\r\n' "$n" "$flag"
-    done
-    for n in $(seq 3 72); do printf '%d,,,\r\n' "$n"; done
-} >"$PROG/Dateien/Flaggen.ueb"
+flag_exercise Finnland:Finnland Finnland:Estland
 
 start_program "$PROGRAM" "$PROG/Dateien/Flaggen.ueb"
 find_main_window

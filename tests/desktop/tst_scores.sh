@@ -6,22 +6,11 @@
 # Exits 77 (skipped) when no display or window manager can be started.
 set -u
 PROGRAM="$1"
-SAMPLE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../resources/sample" && pwd)"
 . "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 desktop_start import
 
 # ---- an exercise of three entries with small pictures ----
-mkdir -p "$PROG/Fotos/Flaggen"
-{
-    printf ',Flaggen,,\r\n'
-    n=0
-    for flag in Finnland Estland Irland; do
-        n=$((n + 1))
-        cp "$SAMPLE/Fotos/Flaggen/$flag.png" "$PROG/Fotos/Flaggen/"
-        printf '%d,%s,Fotos\\Flaggen\\%s.png,\r\n' "$n" "$flag" "$flag"
-    done
-    for n in $(seq 4 72); do printf '%d,,,\r\n' "$n"; done
-} >"$PROG/Dateien/Flaggen.ueb"
+flag_exercise Finnland:Finnland Estland:Estland Irland:Irland
 
 start_program "$PROGRAM" "$PROG/Dateien/Flaggen.ueb"
 find_main_window
