@@ -9,6 +9,7 @@
 #include "namelearning/tform2.h"
 #include "pictures/tform3.h"
 #include "scores/tform5.h"
+#include "ui/afterfirstpaint.h"
 #include "ui/artwork.h"
 
 #include <QApplication>
@@ -131,29 +132,6 @@ void createPracticeAndScoreWindows(Services& services, FormRegistry& forms, cons
     startupprobe::step("Form5");
 }
 
-// Runs `work` once, in the turn of the event loop after the window's first paint.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
-    {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_work();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_work;
-};
 } // namespace
 
 TForm1* createForms(Services& services, FormRegistry& forms, const Folders& folders, const QStringList& args)

@@ -15,8 +15,8 @@
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtservices.h"
-#include "platform/sound/qtaudioinput.h"
-#include "platform/sound/qtsound.h"
+#include "platform/sound/latesound.h"
+#include "platform/sound/mediabackend.h"
 #include "scores/scorefile.h"
 
 #include <QApplication>
@@ -116,15 +116,17 @@ int main(int argc, char** argv)
     startupprobe::step("folders");
 
     application::startEarlyWork();
-    QtSound::chooseMediaBackend();
+    mediabackend::choose();
     QApplication app(argc, argv);
     startupprobe::step("application");
     application::setUp(app);
     startupprobe::step("set-up");
 
     QtDialogs dialogs(TForm1::programName);
-    QtSound sound;
-    QtAudioInput audio;
+    // Loaded when first asked for: the main window asks for the microphone after its first paint.
+    SoundModule soundModule(folders.moduleFolders());
+    LateSound sound(soundModule);
+    LateAudioInput audio(soundModule);
     QtDesktop desktop;
     QtEnvironment env;
     // Qt's file dialog keeps its history in QtProject.conf; like everything else the program

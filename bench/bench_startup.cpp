@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -68,6 +69,10 @@ std::optional<QString> makeProgramFolder(const QString& root, const QString& pro
     if (!QFile::copy(programBinary, program))
         return std::nullopt;
     QFile::setPermissions(program, QFile::permissions(programBinary));
+    // Its sound module, as beside every copy of the program (loaded only after the first paint).
+    const QString module = QFileInfo(programBinary).dir().filePath(QStringLiteral("libnamfindel-sound.so"));
+    if (QFileInfo::exists(module) && !QFile::copy(module, root + QStringLiteral("/libnamfindel-sound.so")))
+        return std::nullopt;
 
     const QByteArray jpeg = photoLikeJpeg(500, 375);
     if (jpeg.isEmpty())

@@ -8,6 +8,7 @@
 #include "exercise/bundle.h"
 #include "exercise/picturecache.h"
 #include "exercise/programfolder.h"
+#include "ui/afterfirstpaint.h"
 #include "ui/artwork.h"
 #include "ui/formregistry.h"
 #include "ui/picturebox.h"
@@ -172,8 +173,9 @@ void TForm1::buildControls()
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setSingleShot(true);
     Timer3->setInterval(namesound::longestRecordingMs);
-    // Asking the system for its microphone wakes the sound system: not before the window is up.
-    QTimer::singleShot(0, this, &TForm1::showRecordingState);
+    // Asking the system for its microphone loads the sound module and wakes the sound system: not
+    // before the window is painted.
+    new AfterFirstPaint(this, [this] { showRecordingState(); });
     Button24 = makeButton(this, "Button24", QStringLiteral("Aussprache erzeugen"));
     Button24->setToolTip(QStringLiteral("Für jeden Eintrag ohne Sound spricht eine deutsche Stimme den Namen."));
     // Only where the speech program is there to do it.

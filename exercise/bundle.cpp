@@ -5,6 +5,7 @@
 #include "exercise/grid.h"
 #include "exercise/gridtext.h"
 #include "exercise/programfolder.h"
+#include "exercise/ziplib.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -46,6 +47,23 @@ const QString soundsPart = QStringLiteral("Sound");
 
 // Every entry an archive of the program can hold, with its folders; one more is refused unread.
 constexpr qint64 maxItems = 1 + 1 + limits::maxPictures + limits::maxSounds + 5;
+
+// Only after ziplib::load() succeeded: writeArchive() and Archive::open() see to it.
+const ziplib::Functions& lz()
+{
+    return ziplib::get();
+}
+
+// libzip's ZIP_SOURCE_GET_ARGS, through the loaded functions.
+template<typename T>
+T* sourceArgs(void* data, zip_uint64_t length, zip_error_t* error)
+{
+    if (length < sizeof(T)) {
+        lz().zip_error_set(error, ZIP_ER_INVAL, 0);
+        return nullptr;
+    }
+    return static_cast<T*>(data);
+}
 
 zip_t* zipOf(void* p)
 {
@@ -119,9 +137,9 @@ QString zipOpenReason(int code)
         return QStringLiteral("Die Datei kann nicht gelesen werden.");
     default: {
         zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const QString text = QString::fromUtf8(zip_error_strerror(&e));
-        zip_error_fini(&e);
+        lz().zip_error_init_with_code(&e, code);
+        const QString text = QString::fromUtf8(lz().zip_error_strerror(&e));
+        lz().zip_error_fini(&e);
         return QStringLiteral("Das ZIP-Archiv ist nicht lesbar (%1).").arg(text);
     }
     }
@@ -395,7 +413,7 @@ struct ArchiveTarget
     }
     zip_int64_t fail(int code)
     {
-        zip_error_set(&error, code, 0);
+        lz().zip_error_set(&error, code, 0);
         return -1;
     }
 };
@@ -408,10 +426,10 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
         return ZIP_SOURCE_SUPPORTS_WRITABLE;
     case ZIP_SOURCE_STAT: {
         // An empty file as far as libzip can tell: the archive is always written new.
-        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &t->error);
+        auto* st = sourceArgs<zip_stat_t>(data, length, &t->error);
         if (!st)
             return -1;
-        zip_stat_init(st);
+        lz().zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE;
         st->size = 0;
         return sizeof(zip_stat_t);
@@ -422,7 +440,7 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_TELL:
         return 0;
     case ZIP_SOURCE_SEEK:
-        return zip_source_seek_compute_offset(0, 0, data, length, &t->error) < 0 ? -1 : 0;
+        return lz().zip_source_seek_compute_offset(0, 0, data, length, &t->error) < 0 ? -1 : 0;
     case ZIP_SOURCE_BEGIN_WRITE:
         t->file = std::make_unique<QSaveFile>(t->path);
         if (!t->file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -437,7 +455,7 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_TELL_WRITE:
         return t->position;
     case ZIP_SOURCE_SEEK_WRITE: {
-        const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &t->error);
+        const auto* args = sourceArgs<zip_source_args_seek_t>(data, length, &t->error);
         if (!args)
             return -1;
         const qint64 base = args->whence == SEEK_CUR   ? t->position
@@ -464,9 +482,9 @@ zip_int64_t archiveTarget(void* state, void* data, zip_uint64_t length, zip_sour
         QFile::remove(t->path);
         return 0;
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&t->error, data, length);
+        return lz().zip_error_to_data(&t->error, data, length);
     case ZIP_SOURCE_FREE:
-        zip_error_fini(&t->error);
+        lz().zip_error_fini(&t->error);
         delete t;
         return 0;
     default:
@@ -582,7 +600,7 @@ struct ArchiveInput
 
     zip_int64_t fail(int code)
     {
-        zip_error_set(&error, code, 0);
+        lz().zip_error_set(&error, code, 0);
         return -1;
     }
 };
@@ -594,10 +612,10 @@ zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_sourc
     case ZIP_SOURCE_SUPPORTS:
         return ZIP_SOURCE_SUPPORTS_READABLE;
     case ZIP_SOURCE_STAT: {
-        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &in->error);
+        auto* st = sourceArgs<zip_stat_t>(data, length, &in->error);
         if (!st)
             return -1;
-        zip_stat_init(st);
+        lz().zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         st->size = zip_uint64_t(in->size);
         st->mtime = in->mtime;
@@ -632,10 +650,10 @@ zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_sourc
         in->current = {};
         return 0;
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&in->error, data, length);
+        return lz().zip_error_to_data(&in->error, data, length);
     case ZIP_SOURCE_FREE:
         in->reader.giveBack(std::move(in->current.bytes));
-        zip_error_fini(&in->error);
+        lz().zip_error_fini(&in->error);
         delete in;
         return 0;
     default:
@@ -646,10 +664,10 @@ zip_int64_t archiveInput(void* state, void* data, zip_uint64_t length, zip_sourc
 zip_source_t* inputSource(zip_t* za, FileReader& reader, int index, const FileReader::File& file, time_t mtime)
 {
     auto* in = new ArchiveInput{reader, index, file.size, mtime, {}, 0, false, {}};
-    zip_error_init(&in->error);
-    zip_source_t* source = zip_source_function(za, archiveInput, in);
+    lz().zip_error_init(&in->error);
+    zip_source_t* source = lz().zip_source_function(za, archiveInput, in);
     if (!source) {
-        zip_error_fini(&in->error);
+        lz().zip_error_fini(&in->error);
         delete in;
     }
     return source;
@@ -872,26 +890,29 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
                      .arg(QDir::toNativeSeparators(target), why);
         return false;
     };
+    QString missing;
+    if (!ziplib::load(&missing))
+        return fail(missing);
     auto* state = new ArchiveTarget;
     state->path = target;
-    zip_error_init(&state->error);
+    lz().zip_error_init(&state->error);
     zip_error_t openError;
-    zip_error_init(&openError);
-    zip_source_t* output = zip_source_function_create(archiveTarget, state, &openError);
+    lz().zip_error_init(&openError);
+    zip_source_t* output = lz().zip_source_function_create(archiveTarget, state, &openError);
     if (!output) {
-        zip_error_fini(&state->error);
+        lz().zip_error_fini(&state->error);
         delete state;
-        zip_error_fini(&openError);
+        lz().zip_error_fini(&openError);
         return fail(zipOpenReason(ZIP_ER_MEMORY));
     }
-    zip_t* za = zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    zip_t* za = lz().zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &openError);
     if (!za) {
-        const int code = zip_error_code_zip(&openError);
-        zip_error_fini(&openError);
-        zip_source_free(output);
+        const int code = lz().zip_error_code_zip(&openError);
+        lz().zip_error_fini(&openError);
+        lz().zip_source_free(output);
         return fail(zipOpenReason(code));
     }
-    zip_error_fini(&openError);
+    lz().zip_error_fini(&openError);
     const QByteArray manifest = QStringLiteral("Namfindel-Übungspaket\nProgrammversion: %1\nThema: %2\nEinträge: %3\n")
                                     .arg(QStringLiteral(NAMFINDEL_VERSION), plan.topic)
                                     .arg(plan.entries)
@@ -899,22 +920,22 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
     const auto add = [&](const QString& name, zip_source_t* source, bool compress, time_t mtime) {
         if (!source)
             return false;
-        const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = lz().zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(source);
+            lz().zip_source_free(source);
             return false;
         }
-        zip_set_file_compression(za, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
-        zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644) << 16);
+        lz().zip_set_file_compression(za, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        lz().zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644) << 16);
         if (mtime > 0)
-            zip_file_set_mtime(za, zip_uint64_t(index), mtime, 0);
+            lz().zip_file_set_mtime(za, zip_uint64_t(index), mtime, 0);
         return true;
     };
     const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
     bool ok =
         add(exercisesPart + QLatin1Char('/') + plan.topic + QStringLiteral(".ueb"),
-            zip_source_buffer(za, plan.exercise.constData(), zip_uint64_t(plan.exercise.size()), 0), true, now) &&
-        add(manifestName, zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true, now);
+            lz().zip_source_buffer(za, plan.exercise.constData(), zip_uint64_t(plan.exercise.size()), 0), true, now) &&
+        add(manifestName, lz().zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true, now);
     QList<FileReader::File> files;
     QList<time_t> mtimes;
     for (const ExportFile& f : plan.files) {
@@ -931,13 +952,13 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
     if (ok)
         reader.start();
     if (!ok) {
-        const QString why = QString::fromUtf8(zip_strerror(za));
-        zip_discard(za);
+        const QString why = QString::fromUtf8(lz().zip_strerror(za));
+        lz().zip_discard(za);
         return fail(why);
     }
-    if (zip_close(za) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(za));
-        zip_discard(za);
+    if (lz().zip_close(za) != 0) {
+        const QString why = QString::fromUtf8(lz().zip_strerror(za));
+        lz().zip_discard(za);
         return fail(why);
     }
     return true;
@@ -948,7 +969,7 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
 Archive::~Archive()
 {
     if (m_zip)
-        zip_discard(zipOf(m_zip));
+        lz().zip_discard(zipOf(m_zip));
 }
 
 std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
@@ -957,6 +978,9 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
         *error = archiveRefusal(localPath, why);
         return nullptr;
     };
+    QString missing;
+    if (!ziplib::load(&missing))
+        return refuse(missing);
     const QFileInfo info(localPath);
     if (!info.exists())
         return refuse(QStringLiteral("Die Datei wurde nicht gefunden."));
@@ -975,7 +999,7 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     std::unique_ptr<Archive> a(new Archive);
     a->m_path = localPath;
     int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(localPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* za = lz().zip_open(QFile::encodeName(localPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za && code == ZIP_ER_EXISTS) {
         const QString twice = firstDuplicateName(localPath);
         if (!twice.isEmpty()) {
@@ -986,7 +1010,7 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     if (!za)
         return refuse(zipOpenReason(code));
     a->m_zip = za;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const zip_int64_t count = lz().zip_get_num_entries(za, 0);
     if (count > maxItems)
         return refuse(QStringLiteral("Es hat %1 Einträge, ein Übungspaket höchstens %2.").arg(count).arg(maxItems));
     QList<DirectoryEntry> directory;
@@ -1003,7 +1027,7 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
     bool hasExercise = false;
     for (zip_int64_t i = 0; i < count; ++i) {
         // Names without the UTF-8 flag are CP437, as the format says.
-        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_STRICT);
+        const char* raw = lz().zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_STRICT);
         if (!raw)
             return refuse(QStringLiteral("Der Name des Eintrags %1 ist nicht lesbar.").arg(i + 1));
         Item item;
@@ -1020,8 +1044,8 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
         }
         seen.insert(name.toCaseFolded());
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
+        lz().zip_stat_init(&st);
+        if (lz().zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
             *error = entryRefusal(name, QStringLiteral("Seine Angaben sind nicht lesbar."));
             return nullptr;
         }
@@ -1036,7 +1060,7 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
         }
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+        if (lz().zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
             const zip_uint32_t type = (attributes >> 16) & S_IFMT;
             if (type == S_IFLNK) {
@@ -1058,7 +1082,7 @@ std::unique_ptr<Archive> Archive::open(const QString& localPath, QString* error)
         item.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
         if (!directory.isEmpty()) {
             const DirectoryEntry& d = directory.at(i);
-            const char* rawName = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+            const char* rawName = lz().zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
             if (rawName && d.rawName == rawName && d.method == ZIP_CM_STORE && st.comp_method == ZIP_CM_STORE &&
                 (st.valid & ZIP_STAT_CRC) && d.crc == st.crc && d.size == st.size && d.compressedSize == st.size) {
                 item.localHeader = qint64(d.localHeader);
@@ -1224,11 +1248,11 @@ bool Archive::readEntry(const Item& item, const std::function<bool(const char*, 
     if (item.localHeader >= 0)
         return readStored(m_file, item, sink, total, error);
     const QString& name = item.name.name;
-    zip_file_t* file = zip_fopen_index(zipOf(m_zip), zip_uint64_t(item.index), 0);
+    zip_file_t* file = lz().zip_fopen_index(zipOf(m_zip), zip_uint64_t(item.index), 0);
     if (!file) {
         *error = entryRefusal(
             name,
-            QStringLiteral("Er kann nicht gelesen werden (%1).").arg(QString::fromUtf8(zip_strerror(zipOf(m_zip)))));
+            QStringLiteral("Er kann nicht gelesen werden (%1).").arg(QString::fromUtf8(lz().zip_strerror(zipOf(m_zip)))));
         return false;
     }
     // The header's sizes are only a promise: every byte read is counted against them and the limits.
@@ -1237,14 +1261,14 @@ bool Archive::readEntry(const Item& item, const std::function<bool(const char*, 
     qint64 read = 0;
     bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(chunk));
+        const zip_int64_t n = lz().zip_fread(file, buffer.data(), zip_uint64_t(chunk));
         if (n < 0) {
-            zip_error_t* e = zip_file_get_error(file);
-            *error = entryRefusal(name, zip_error_code_zip(e) == ZIP_ER_CRC
+            zip_error_t* e = lz().zip_file_get_error(file);
+            *error = entryRefusal(name, lz().zip_error_code_zip(e) == ZIP_ER_CRC
                                             ? crcRefusal()
                                             : QStringLiteral("Seine Daten sind nicht lesbar (%1); das Archiv ist "
                                                              "beschädigt oder abgeschnitten.")
-                                                  .arg(QString::fromUtf8(zip_error_strerror(e))));
+                                                  .arg(QString::fromUtf8(lz().zip_error_strerror(e))));
             ok = false;
             break;
         }
@@ -1276,7 +1300,7 @@ bool Archive::readEntry(const Item& item, const std::function<bool(const char*, 
             break;
         }
     }
-    zip_fclose(file);
+    lz().zip_fclose(file);
     if (ok && read != item.declaredSize) {
         *error = entryRefusal(name, QStringLiteral("Er ist kleiner, als das Archiv angibt."));
         ok = false;

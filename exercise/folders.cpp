@@ -56,6 +56,12 @@ Folders::Folders(QString programFolder, QString dataFolder)
     m_settingsFiles = {m_program + settings::fileName};
 }
 
+QStringList Folders::moduleFolders() const
+{
+    const QString installed = withTrailingSeparator(QDir::cleanPath(m_program + installedModules));
+    return m_share == m_program ? QStringList{m_program, installed} : QStringList{installed, m_program};
+}
+
 std::optional<Folders> Folders::choose(const FolderFacts& facts, QString* error)
 {
     Folders f;

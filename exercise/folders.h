@@ -50,6 +50,9 @@ public:
     // The program's own read-only files (the manual): the program folder in a portable copy,
     // <programFolder>/../share/namfindel/ when installed.
     const QString& share() const { return m_share; }
+    // Where the program's own libraries (the sound module) may lie, the likelier first: the program
+    // folder, and <programFolder>/../lib/namfindel/ of an installed layout.
+    QStringList moduleFolders() const;
     // The settings files, the one that wins first: a key missing in one is taken from the next.
     const QStringList& settingsFiles() const { return m_settingsFiles; }
     // A portable folder that cannot be written: its exercises are offered to load and the stored
@@ -79,6 +82,7 @@ public:
     static inline const QString scoresFolder = QStringLiteral("Scores\\");
     // Relative to the program folder in an installed layout.
     static inline const QString installedShare = QStringLiteral("../share/namfindel/");
+    static inline const QString installedModules = QStringLiteral("../lib/namfindel/");
     // Below $XDG_DATA_HOME and $XDG_CONFIG_HOME.
     static inline const QString userDataName = QStringLiteral("Namfindel");
     static inline const QString configName = QStringLiteral("namfindel");

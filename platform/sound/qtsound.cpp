@@ -3,6 +3,7 @@
 
 #include "exercise/programfolder.h"
 #include "exercise/soundrule.h"
+#include "platform/sound/mediabackend.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -21,8 +22,7 @@
 
 namespace {
 
-const char* const backendVariable = "QT_MEDIA_BACKEND";
-const QString ffmpeg = QStringLiteral("ffmpeg");
+const QString ffmpeg = QString::fromLatin1(mediabackend::ffmpeg);
 
 bool ffmpegPluginLoads()
 {
@@ -72,15 +72,9 @@ QString notPlayableFile(const QString& localPath)
 
 } // namespace
 
-void QtSound::chooseMediaBackend()
-{
-    if (!qEnvironmentVariableIsSet(backendVariable))
-        qputenv(backendVariable, ffmpeg.toLatin1());
-}
-
 bool QtSound::mediaPlayerAvailable()
 {
-    static const bool available = qEnvironmentVariable(backendVariable) == ffmpeg && ffmpegPluginLoads();
+    static const bool available = qEnvironmentVariable(mediabackend::variable) == ffmpeg && ffmpegPluginLoads();
     return available;
 }
 

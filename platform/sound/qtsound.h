@@ -17,12 +17,8 @@ class QSoundEffect;
 class QtSound : public Sound
 {
 public:
-    // Qt 6.4's ffmpeg media back end, unless QT_MEDIA_BACKEND names another: it needs no
-    // plug-ins, writes no cache into the home folder, and its player can always be made, where
-    // the GStreamer one crashes on creation when its plug-ins are missing. Call before the
-    // application object exists.
-    static void chooseMediaBackend();
-    // True when a media player may be made: the chosen back end is ffmpeg and its plug-in loads.
+    // True when a media player may be made: the back end chosen at the start
+    // (mediabackend::choose) is ffmpeg and its plug-in loads.
     static bool mediaPlayerAvailable();
 
     QtSound();

@@ -49,7 +49,8 @@ struct Recorder : EditorFixture
 {
     explicit Recorder(bool device = true) : EditorFixture(u"Vögel"_s, {}, device)
     {
-        QCoreApplication::processEvents(); // the microphone is asked for once the window is up
+        // The microphone is asked for once the window is painted.
+        QTRY_VERIFY(form.Button23->isEnabled() || form.Button23->text() == u"Kein Mikrofon"_s);
     }
     void name(const QString& n) { form.StringGrid1->setCell(1, form.entryIndex, n); }
     void click() { QTest::mouseClick(form.Button23, Qt::LeftButton); }

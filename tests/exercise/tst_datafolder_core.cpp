@@ -148,6 +148,7 @@ void TestDataFolder::choice()
     QFETCH(QString, share);
     QFETCH(QStringList, settingsFiles);
     QFETCH(QString, readOnlyTree);
+    const QString prog = u"/opt/lernen/bin/"_s;
 
     FolderFacts facts;
     facts.programFolder = u"/opt/lernen/bin"_s;
@@ -169,6 +170,9 @@ void TestDataFolder::choice()
     QCOMPARE(f->share(), share);
     QCOMPARE(f->settingsFiles(), settingsFiles);
     QCOMPARE(f->readOnlyTree(), readOnlyTree);
+    // The sound module: beside an installed program's share folder first, else beside the program.
+    const QString lib = u"/opt/lernen/lib/namfindel/"_s;
+    QCOMPARE(f->moduleFolders(), share == prog ? QStringList({prog, lib}) : QStringList({lib, prog}));
 }
 
 void TestDataFolder::noHomeNoDataFolder()

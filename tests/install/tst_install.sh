@@ -40,6 +40,18 @@ share="$usr/share"
 
 # ---- Every file in its place ----
 [ -x "$usr/bin/namfindel" ] || fail "bin/namfindel missing or not executable"
+[ -f "$usr/lib/namfindel/libnamfindel-sound.so" ] || fail "lib/namfindel/libnamfindel-sound.so missing"
+# The start loads neither Qt Multimedia nor libzip: the sound module and the packages bring them later.
+needed="$(readelf -d "$usr/bin/namfindel" 2>&1 | grep NEEDED)"
+if [ -z "$needed" ]; then
+    fail "readelf cannot read bin/namfindel"
+elif grep -qE 'Multimedia|libzip' <<<"$needed"; then
+    fail "bin/namfindel links $(grep -oE 'lib[^]]*(Multimedia|zip)[^]]*' <<<"$needed" | tr '\n' ' ')"
+else
+    ok "the program links neither Qt Multimedia nor libzip"
+fi
+readelf -d "$usr/lib/namfindel/libnamfindel-sound.so" 2>/dev/null | grep -q 'NEEDED.*libQt6Multimedia' ||
+    fail "the sound module does not link Qt Multimedia"
 expected=(
     "applications/$id.desktop"
     "metainfo/$id.metainfo.xml"

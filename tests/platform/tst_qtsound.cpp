@@ -1,6 +1,7 @@
 // Tests of the real sound layer with sounds that cannot be played: the program must live on and
 // the window that played the sound must hear why. Playlists and stream descriptions under a sound's
 // name never reach the media back end, which would follow them to other files and block.
+#include "platform/sound/mediabackend.h"
 #include "platform/sound/qtsound.h"
 #include "tests/support/soundbytes.h"
 
@@ -70,7 +71,7 @@ void TestQtSound::initTestCase()
     qunsetenv("XDG_CACHE_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("QT_MEDIA_BACKEND");
-    QtSound::chooseMediaBackend(); // as the program does before anything of Qt Multimedia is made
+    mediabackend::choose(); // as the program does before anything of Qt Multimedia is made
 }
 
 void TestQtSound::cleanupTestCase()
