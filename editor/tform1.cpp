@@ -7,6 +7,7 @@
 #include "editor/pronunciation.h"
 #include "exercise/bundle.h"
 #include "exercise/picturecache.h"
+#include "exercise/pictureloads.h"
 #include "exercise/programfolder.h"
 #include "ui/afterfirstpaint.h"
 #include "ui/artwork.h"
@@ -36,6 +37,13 @@ namespace {
 const QColor kWindowColour(69, 112, 48); // $307045
 // A JPEG is shown at its own size; beyond this no window shows more of it.
 const QSize ownSizeDisplayBound(4096, 4096);
+
+// Decoded at the size shown, never whole: a large photo or a picture bomb needs no more memory
+// than the screen shows.
+QSize shownPictureBound(bool isJpeg)
+{
+    return isJpeg ? ownSizeDisplayBound : QSize(500, 400);
+}
 
 // The parent a control lies on, as the layout table names it; made before its controls.
 QWidget* layoutParent(QWidget* window, const mainlayout::Place& place)
@@ -110,8 +118,28 @@ TForm1::TForm1(Services& services, FormRegistry& forms, const Folders& folders, 
       m_exercise(std::make_unique<Exercise>(folders))
 {
     artwork::startFlowerBedDecode(); // ready by the first show, when the background is needed
+    startFirstPictureDecode(args);
     buildControls();
     FormCreate(args);
+}
+
+void TForm1::startFirstPictureDecode(const QStringList& args)
+{
+    // The first entry's picture decodes on a worker while the controls are made; FormCreate reads
+    // the file again and takes the picture from the cache, or waits for the decode under way.
+    if (args.isEmpty())
+        return;
+    const QString file = QFileInfo(args.constFirst()).absoluteFilePath();
+    if (file.endsWith(QLatin1Char('.') + bundle::suffix) || !programfolder::isRegularFile(file))
+        return;
+    Exercise ahead(m_exercise->folders());
+    QString error;
+    if (!ahead.load(file, Exercise::Shape::AsInFile, &error) || !ahead.hasPictureFile(1))
+        return;
+    const QString picture = ahead.pictureFile(1);
+    const QSize bound = shownPictureBound(programfolder::isJpegExtension(ahead.picturePath(1)));
+    PictureCache& cache = m_services.pictures;
+    PictureLoads::runInBackground([&cache, picture, bound] { cache.picture(picture, bound); });
 }
 
 void TForm1::buildControls()
@@ -482,10 +510,8 @@ bool TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFi
         Image2->resize(500, 400);
     }
     Panel2->show();
-    // Decoded at the size shown, never whole: a large photo or a picture bomb needs no more memory
-    // than the screen shows.
     const PictureCache::Result shown =
-        m_services.pictures.picture(localPath, isJpeg ? ownSizeDisplayBound : QSize(500, 400));
+        m_services.pictures.picture(localPath, shownPictureBound(isJpeg));
     if (shown.image.isNull()) {
         Image2->clear();
         m_shownPictureFile.clear();

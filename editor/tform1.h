@@ -335,6 +335,7 @@ private:
     int m_closesRunning = 0;
 
     void buildControls();
+    void startFirstPictureDecode(const QStringList& args);
     // Makes a folder with its missing parents; a failure is reported.
     bool makeFolderReporting(const QString& localFolder);
     // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it
