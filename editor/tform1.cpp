@@ -510,8 +510,7 @@ bool TForm1::showPictureFile(const QString& localPath, bool isJpeg, bool clearFi
         Image2->resize(500, 400);
     }
     Panel2->show();
-    const PictureCache::Result shown =
-        m_services.pictures.picture(localPath, shownPictureBound(isJpeg));
+    const PictureCache::Result shown = m_services.pictures.picture(localPath, shownPictureBound(isJpeg));
     if (shown.image.isNull()) {
         Image2->clear();
         m_shownPictureFile.clear();

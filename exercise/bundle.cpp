@@ -55,8 +55,7 @@ const ziplib::Functions& lz()
 }
 
 // libzip's ZIP_SOURCE_GET_ARGS, through the loaded functions.
-template<typename T>
-T* sourceArgs(void* data, zip_uint64_t length, zip_error_t* error)
+template <typename T> T* sourceArgs(void* data, zip_uint64_t length, zip_error_t* error)
 {
     if (length < sizeof(T)) {
         lz().zip_error_set(error, ZIP_ER_INVAL, 0);
@@ -935,7 +934,8 @@ bool writeArchive(const ExportPlan& plan, const QString& target, QString* error)
     bool ok =
         add(exercisesPart + QLatin1Char('/') + plan.topic + QStringLiteral(".ueb"),
             lz().zip_source_buffer(za, plan.exercise.constData(), zip_uint64_t(plan.exercise.size()), 0), true, now) &&
-        add(manifestName, lz().zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true, now);
+        add(manifestName, lz().zip_source_buffer(za, manifest.constData(), zip_uint64_t(manifest.size()), 0), true,
+            now);
     QList<FileReader::File> files;
     QList<time_t> mtimes;
     for (const ExportFile& f : plan.files) {
@@ -1250,9 +1250,8 @@ bool Archive::readEntry(const Item& item, const std::function<bool(const char*, 
     const QString& name = item.name.name;
     zip_file_t* file = lz().zip_fopen_index(zipOf(m_zip), zip_uint64_t(item.index), 0);
     if (!file) {
-        *error = entryRefusal(
-            name,
-            QStringLiteral("Er kann nicht gelesen werden (%1).").arg(QString::fromUtf8(lz().zip_strerror(zipOf(m_zip)))));
+        *error = entryRefusal(name, QStringLiteral("Er kann nicht gelesen werden (%1).")
+                                        .arg(QString::fromUtf8(lz().zip_strerror(zipOf(m_zip)))));
         return false;
     }
     // The header's sizes are only a promise: every byte read is counted against them and the limits.
