@@ -84,6 +84,8 @@ run_tests() { # DIR
 install_program() {
     mkdir -p "$PROGRAM_DIR"
     cp -f build/namfindel "$PROGRAM_DIR/namfindel.new" && mv -f "$PROGRAM_DIR/namfindel.new" "$PROGRAM_DIR/namfindel"
+    cp -f build/libnamfindel-sound.so "$PROGRAM_DIR/libnamfindel-sound.so.new" &&
+        mv -f "$PROGRAM_DIR/libnamfindel-sound.so.new" "$PROGRAM_DIR/libnamfindel-sound.so"
     cp -f resources/Anleitung.html "$PROGRAM_DIR/Anleitung.html"
     # The sample exercise: copied only where the user has no file of that name.
     if [ -d resources/sample ]; then
