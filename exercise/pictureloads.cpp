@@ -9,6 +9,7 @@
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -25,6 +26,22 @@ QThreadPool& decodePool()
     }();
     (void)setUp;
     return pool;
+}
+
+// The pool's order: hovers, then pages, then batches.
+constexpr int hoverLevel = 2;
+constexpr int pageLevel = 1;
+constexpr int levels = 3;
+
+// Workers queued in the pool and not yet begun, by level, of every object.
+std::atomic<int> queuedWorkers[levels];
+
+bool moreUrgentQueued(int level)
+{
+    for (int l = level + 1; l < levels; ++l)
+        if (queuedWorkers[l].load(std::memory_order_relaxed) > 0)
+            return true;
+    return false;
 }
 
 struct Request
@@ -53,9 +70,20 @@ struct PictureLoads::Shared
     PictureLoads* owner = nullptr; // null once the owner is gone
     QList<Request> hovers;         // the latest first
     QList<Request> batch;          // in the batch's order
+    bool page = false;             // the batch is a page
     QSet<int> live;                // groups whose results are still wanted
     int workers = 0;
     QList<Arrived> arrived;
+
+    // The pool level of the next request, -1 for none; under the mutex.
+    int level() const
+    {
+        if (!hovers.isEmpty())
+            return hoverLevel;
+        if (!batch.isEmpty())
+            return page ? pageLevel : 0;
+        return -1;
+    }
 
     // A worker takes requests until none is left; under the mutex.
     bool next(Request& request)
@@ -65,6 +93,18 @@ struct PictureLoads::Shared
             return false;
         request = queue.takeFirst();
         return true;
+    }
+
+    // Under the mutex.
+    void arrive(Request&& request, PictureCache::Result&& result)
+    {
+        if (!owner || !live.contains(request.group))
+            return;
+        arrived.append({request.group, request.key, std::move(result)});
+        // One call delivers everything that has arrived by then. Under the lock, so that the owner
+        // cannot go away in between.
+        if (arrived.size() == 1)
+            QMetaObject::invokeMethod(owner, &PictureLoads::deliver, Qt::QueuedConnection);
     }
 };
 
@@ -92,9 +132,10 @@ void PictureLoads::start(const QList<Item>& items, QSize box, Ready ready, Done 
     const int group = m_nextGroup++;
     {
         QMutexLocker lock(&m_shared->mutex);
-        if (priority == Priority::Batch) {
+        if (priority != Priority::Hover) {
             m_shared->live.remove(m_batch);
             m_shared->batch.clear();
+            m_shared->page = priority == Priority::Page;
             m_groups.remove(m_batch);
             m_batch = group;
         }
@@ -143,28 +184,40 @@ void PictureLoads::dispatch()
     QMutexLocker lock(&m_shared->mutex);
     const int queued = int(m_shared->hovers.size() + m_shared->batch.size());
     const int more = std::min(m_shared->inFlight - m_shared->workers, queued);
-    const int poolPriority = m_shared->hovers.isEmpty() ? 0 : 1;
+    const int level = m_shared->level();
     for (int i = 0; i < more; ++i) {
         ++m_shared->workers;
-        decodePool().start([shared = m_shared] { work(shared); }, poolPriority);
+        queueWorker(m_shared, level);
     }
+}
+
+void PictureLoads::queueWorker(const std::shared_ptr<Shared>& shared, int level)
+{
+    queuedWorkers[level].fetch_add(1, std::memory_order_relaxed);
+    decodePool().start(
+        [shared, level] {
+            queuedWorkers[level].fetch_sub(1, std::memory_order_relaxed);
+            work(shared);
+        },
+        level);
 }
 
 void PictureLoads::work(const std::shared_ptr<Shared>& shared)
 {
     QMutexLocker lock(&shared->mutex);
     Request request;
-    while (shared->next(request)) {
+    for (int level = shared->level(); level >= 0; level = shared->level()) {
+        // More urgent work of another object waits for a thread: this one goes back into the
+        // queue behind it, its requests kept.
+        if (moreUrgentQueued(level)) {
+            queueWorker(shared, level);
+            return;
+        }
+        shared->next(request);
         lock.unlock();
         PictureCache::Result result = shared->cache.picture(request.localPath, request.box);
         lock.relock();
-        if (!shared->owner || !shared->live.contains(request.group))
-            continue;
-        shared->arrived.append({request.group, request.key, std::move(result)});
-        // One call delivers everything that has arrived by then. Under the lock, so that the owner
-        // cannot go away in between.
-        if (shared->arrived.size() == 1)
-            QMetaObject::invokeMethod(shared->owner, &PictureLoads::deliver, Qt::QueuedConnection);
+        shared->arrive(std::move(request), std::move(result));
     }
     if (--shared->workers == 0)
         shared->idle.wakeAll();

@@ -27,8 +27,11 @@ public:
 
     // Hover: a picture the user waits for. Later hovers go first, all of them before any batch
     // item not yet begun, and none supersedes another. Batch: a page or a round; a new one
-    // supersedes the last, and its items are decoded in their order.
-    enum class Priority { Batch, Hover };
+    // supersedes the last, and its items are decoded in their order. Page: a batch the window
+    // waits for to show it. In the decoding pool, shared by every object, hovers go first, then
+    // pages, then batches, whichever object asked first: a page does not wait for another
+    // window's prefetch.
+    enum class Priority { Batch, Page, Hover };
 
     // At most `inFlight` pictures of this object decode at once; 0 means one per core, less the
     // one of the user-interface thread. The cache is shared, not copied.
@@ -64,6 +67,7 @@ private:
     // Shared with the workers, which may outlive this object.
     struct Shared;
     static void work(const std::shared_ptr<Shared>& shared);
+    static void queueWorker(const std::shared_ptr<Shared>& shared, int level);
     std::shared_ptr<Shared> m_shared;
     QHash<int, Group> m_groups; // by group number; a batch and any number of hovers
     int m_nextGroup = 0;

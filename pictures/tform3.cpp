@@ -407,7 +407,7 @@ void TForm3::loadPage(int page)
             m_pageImages[n - 1] = result.image;
             m_pageTargets << n;
         },
-        [this] { pagePicturesLoaded(); });
+        [this] { pagePicturesLoaded(); }, PictureLoads::Priority::Page);
 }
 
 void TForm3::pagePicturesLoaded()
@@ -794,7 +794,7 @@ void TForm3::Button1Click()
                 if (m_variant.open || picture == m_game.firstCard() || picture == m_game.secondCard())
                     showFace(picture);
         },
-        [] {});
+        [] {}, PictureLoads::Priority::Page);
 }
 
 void TForm3::showFace(int picture)

@@ -1,11 +1,14 @@
 // The loader's order: hovers ahead of batches, later hovers first, a new batch superseding the
-// last, and nothing superseded or cancelled ever reaching a callback.
+// last, a page ahead of other objects' batches, and nothing superseded or cancelled ever reaching
+// a callback.
 #include "exercise/pictureloads.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,7 @@ private slots:
     void orderOfDelivery_data();
     void orderOfDelivery();
     void resultsComeThroughTheGivenCache();
+    void pageGoesAheadOfAnotherObjectsBatch();
     void goneOwnerGetsNothing();
 
 private:
@@ -34,7 +38,7 @@ void TestPictureLoads::initTestCase()
     }
 }
 
-// A script of steps: "B:abc" a batch of those pictures, "H:d" a hover, "X" cancel, "W" wait for
+// A script of steps: "B:abc" a batch of those pictures, "P:abc" a page, "H:d" a hover, "X" cancel, "W" wait for
 // everything asked so far. Delivered pictures are logged by letter, and "/" when a request's
 // `done` runs. One decode at a time, so that the order is the loader's alone.
 void TestPictureLoads::orderOfDelivery_data()
@@ -50,6 +54,11 @@ void TestPictureLoads::orderOfDelivery_data()
     QTest::newRow("cancel drops hovers and batch") << u"H:a B:bc X B:d"_s << u"d/"_s;
     QTest::newRow("delivered ones stay delivered") << u"B:ab W H:c B:d"_s << u"ab/c/d/"_s;
     QTest::newRow("a hover of a batch picture") << u"B:abc H:b"_s << u"b/abc/"_s;
+    QTest::newRow("a page in its order") << u"P:abc"_s << u"abc/"_s;
+    QTest::newRow("a hover before the page") << u"P:abc H:d"_s << u"d/abc/"_s;
+    QTest::newRow("a page supersedes a batch") << u"B:abc P:de"_s << u"de/"_s;
+    QTest::newRow("a batch supersedes a page") << u"P:abc B:d"_s << u"d/"_s;
+    QTest::newRow("a new page supersedes the last") << u"H:a P:bc W P:d P:ef"_s << u"a/bc/ef/"_s;
 }
 
 void TestPictureLoads::orderOfDelivery()
@@ -72,8 +81,10 @@ void TestPictureLoads::orderOfDelivery()
             QList<PictureLoads::Item> items;
             for (QChar c : step.mid(2))
                 items.append({c.unicode(), picture(c)});
-            loads.start(items, {}, ready, done,
-                        step.startsWith(u'H') ? PictureLoads::Priority::Hover : PictureLoads::Priority::Batch);
+            const auto priority = step.startsWith(u'H')   ? PictureLoads::Priority::Hover
+                                  : step.startsWith(u'P') ? PictureLoads::Priority::Page
+                                                          : PictureLoads::Priority::Batch;
+            loads.start(items, {}, ready, done, priority);
         }
     }
     loads.waitForDone();
@@ -115,6 +126,46 @@ void TestPictureLoads::resultsComeThroughTheGivenCache()
     loads.start(items, {20, 20}, nullptr, nullptr);
     loads.waitForDone();
     QCOMPARE(cache.stats().decodes, 9);
+}
+
+// Another window's long batch holds every thread of the pool when a page is asked for: the page
+// is in long before that batch.
+void TestPictureLoads::pageGoesAheadOfAnotherObjectsBatch()
+{
+    QList<PictureLoads::Item> slow;
+    for (int i = 0; i < 16; ++i) {
+        QImage noise(400, 400, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, QRandomGenerator::global()->generate());
+        const QString file = m_dir.filePath(u"rauschen-%1.png"_s.arg(i));
+        QVERIFY(noise.save(file, "PNG"));
+        slow.append({i, file});
+    }
+    const int batchSize = 24 * std::max(2, QThread::idealThreadCount());
+    QList<PictureLoads::Item> batch;
+    for (int i = 0; i < batchSize; ++i)
+        batch.append(slow[i % slow.size()]);
+    PictureCache keepsNothing(0); // every request decodes
+    PictureLoads other(keepsNothing);
+    int batchArrived = 0;
+    bool batchDone = false;
+    other.start(
+        batch, {}, [&](int, const PictureCache::Result&) { ++batchArrived; }, [&] { batchDone = true; });
+    QCoreApplication::processEvents(); // its workers are under way and hold the pool
+
+    PictureLoads window(keepsNothing);
+    QList<PictureLoads::Item> page;
+    for (char c = 'a'; c <= 'c'; ++c)
+        page.append({c, picture(QLatin1Char(c))});
+    int arrivedBeforePage = -1;
+    window.start(
+        page, {}, nullptr, [&] { arrivedBeforePage = batchArrived; }, PictureLoads::Priority::Page);
+    QTRY_VERIFY_WITH_TIMEOUT(arrivedBeforePage >= 0, 20000);
+    QVERIFY2(arrivedBeforePage < batchSize / 2,
+             qPrintable(u"%1 of %2 before the page"_s.arg(arrivedBeforePage).arg(batchSize)));
+    QTRY_VERIFY_WITH_TIMEOUT(batchDone, 60000);
+    QCOMPARE(batchArrived, batchSize);
 }
 
 void TestPictureLoads::goneOwnerGetsNothing()
