@@ -13,14 +13,14 @@
 
 namespace {
 // One core is left to the user-interface thread, so that the window keeps painting while a page
-// of large pictures decodes. The threads stay to the end: threads that ended early upset the leak
-// checker at exit.
+// of large pictures decodes; a round's three pictures still decode side by side on two cores.
+// The threads stay to the end: threads that ended early upset the leak checker at exit.
 QThreadPool& decodePool()
 {
     static QThreadPool pool;
     static const bool setUp = [] {
         pool.setExpiryTimeout(-1);
-        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        pool.setMaxThreadCount(std::max(3, QThread::idealThreadCount() - 1));
         return true;
     }();
     (void)setUp;
@@ -135,6 +135,11 @@ void PictureLoads::cancel()
 bool PictureLoads::busy() const
 {
     return m_groups.contains(m_batch);
+}
+
+void PictureLoads::takeUpNow()
+{
+    dispatch();
 }
 
 void PictureLoads::dispatch()
