@@ -3,9 +3,11 @@
 #include "exercise/pictureloads.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,7 @@ private slots:
     void orderOfDelivery_data();
     void orderOfDelivery();
     void resultsComeThroughTheGivenCache();
+    void takenUpNowDecodesBeforeTheLoopTurns();
     void goneOwnerGetsNothing();
 
 private:
@@ -115,6 +118,34 @@ void TestPictureLoads::resultsComeThroughTheGivenCache()
     loads.start(items, {20, 20}, nullptr, nullptr);
     loads.waitForDone();
     QCOMPARE(cache.stats().decodes, 9);
+}
+
+// Without it a request waits for the event loop; taken up now, the workers decode it while the
+// caller still runs, and the results still come through the event loop.
+void TestPictureLoads::takenUpNowDecodesBeforeTheLoopTurns()
+{
+    PictureCache cache;
+    PictureLoads loads(cache, nullptr, 3);
+    QList<PictureLoads::Item> items;
+    for (char c = 'a'; c <= 'c'; ++c)
+        items.append({c, picture(QLatin1Char(c))});
+    QString log;
+    loads.start(
+        items, {}, [&log](int key, const PictureCache::Result&) { log += QChar(key); }, [&log] { log += u'/'; });
+    loads.takeUpNow();
+    QDeadlineTimer deadline(5000);
+    while (cache.stats().decodes < 3 && !deadline.hasExpired())
+        QThread::msleep(1);
+    QCOMPARE(cache.stats().decodes, 3);
+    QVERIFY(log.isEmpty());
+    QVERIFY(loads.busy());
+    QTRY_VERIFY(!loads.busy());
+    QCOMPARE(log.size(), 4);
+    QVERIFY(log.endsWith(u'/'));
+    // Taking up again what is under way or done starts nothing twice.
+    loads.takeUpNow();
+    QCoreApplication::processEvents();
+    QCOMPARE(cache.stats().decodes, 3);
 }
 
 void TestPictureLoads::goneOwnerGetsNothing()
