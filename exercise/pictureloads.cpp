@@ -147,12 +147,13 @@ void PictureLoads::dispatch()
     m_dispatchPosted = false;
     QMutexLocker lock(&m_shared->mutex);
     const int queued = int(m_shared->hovers.size() + m_shared->batch.size());
-    const int more = std::min(m_shared->inFlight - m_shared->workers, queued);
+    const int more = std::max(0, std::min(m_shared->inFlight - m_shared->workers, queued));
     const int poolPriority = m_shared->hovers.isEmpty() ? 0 : 1;
-    for (int i = 0; i < more; ++i) {
-        ++m_shared->workers;
+    m_shared->workers += more; // counted before they run: the destructor waits for them
+    // Started with the lock free: a worker woken meanwhile would only wait for it again.
+    lock.unlock();
+    for (int i = 0; i < more; ++i)
         decodePool().start([shared = m_shared] { work(shared); }, poolPriority);
-    }
 }
 
 void PictureLoads::work(const std::shared_ptr<Shared>& shared)
