@@ -14,14 +14,14 @@
 
 namespace {
 // One core is left to the user-interface thread, so that the window keeps painting while a page
-// of large pictures decodes. The threads stay to the end: threads that ended early upset the leak
-// checker at exit.
+// of large pictures decodes; a round's three pictures still decode side by side on two cores.
+// The threads stay to the end: threads that ended early upset the leak checker at exit.
 QThreadPool& decodePool()
 {
     static QThreadPool pool;
     static const bool setUp = [] {
         pool.setExpiryTimeout(-1);
-        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        pool.setMaxThreadCount(std::max(3, QThread::idealThreadCount() - 1));
         return true;
     }();
     (void)setUp;
@@ -178,17 +178,23 @@ bool PictureLoads::busy() const
     return m_groups.contains(m_batch);
 }
 
+void PictureLoads::takeUpNow()
+{
+    dispatch();
+}
+
 void PictureLoads::dispatch()
 {
     m_dispatchPosted = false;
     QMutexLocker lock(&m_shared->mutex);
     const int queued = int(m_shared->hovers.size() + m_shared->batch.size());
-    const int more = std::min(m_shared->inFlight - m_shared->workers, queued);
+    const int more = std::max(0, std::min(m_shared->inFlight - m_shared->workers, queued));
     const int level = m_shared->level();
-    for (int i = 0; i < more; ++i) {
-        ++m_shared->workers;
+    m_shared->workers += more; // counted before they run: the destructor waits for them
+    // Started with the lock free: a worker woken meanwhile would only wait for it again.
+    lock.unlock();
+    for (int i = 0; i < more; ++i)
         queueWorker(m_shared, level);
-    }
 }
 
 void PictureLoads::queueWorker(const std::shared_ptr<Shared>& shared, int level)

@@ -42,6 +42,10 @@ public:
     // arrive, and `done` once after the last. An empty batch is done at once. Requests made in one
     // turn of the event loop are taken up in the order of their priority.
     void start(const QList<Item>& items, QSize box, Ready ready, Done done, Priority priority = Priority::Batch);
+    // Sets the workers on what was asked so far now, not at the next turn of the event loop: for
+    // a caller that asks for nothing more in this turn and wants its pictures under way before
+    // the window paints.
+    void takeUpNow();
     // Drops every request, hovers too.
     void cancel();
     // A batch is running whose results have not all been delivered.

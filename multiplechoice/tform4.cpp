@@ -46,7 +46,8 @@ ClickLabel* makeClickLabel(QWidget* parent, const char* name, const QString& cap
 } // namespace
 
 TForm4::TForm4(Services& services, FormRegistry& forms, const Exercise& exercise, QWidget* parent)
-    : PracticeWindow(services, forms, exercise, QStringLiteral("Form4"), parent), m_pictures(services.pictures)
+    : PracticeWindow(services, forms, exercise, QStringLiteral("Form4"), parent),
+      m_pictures(services.pictures, nullptr, minimumChoices)
 {
     setWindowTitle(QStringLiteral("Multiple Choice"));
     buildControls();
@@ -63,6 +64,7 @@ void TForm4::buildControls()
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
+    Image1->setKeepDrawn(true); // repainted behind the pictures at every round
     Image1->setMouseTracking(true);
     Image1->setPictureSource([] { return artwork::mottledBackground(); }); // decoded when first shown
     Image1->setGeometry(rect().adjusted(backgroundMargin, backgroundMargin, -backgroundMargin, -backgroundMargin));
@@ -222,6 +224,8 @@ void TForm4::Button1Click()
         items, QSize(qRound(choiceSize.width() * ratio), qRound(choiceSize.height() * ratio)),
         [this](int item, const PictureCache::Result& result) { m_nextPictures[item] = result; },
         [this] { roundPicturesReady(); });
+    // Under way while the window is still being shown and painted.
+    m_pictures.takeUpNow();
 }
 
 void TForm4::roundPicturesReady()

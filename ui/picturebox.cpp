@@ -18,6 +18,7 @@ void PictureBox::setPicture(const QImage& image)
 {
     m_source = nullptr;
     m_image = image;
+    m_drawn = QImage();
     applyAutoSize();
     update();
 }
@@ -30,6 +31,7 @@ void PictureBox::setPictureSource(std::function<QImage()> source)
         return;
     }
     m_image = QImage();
+    m_drawn = QImage();
     m_source = std::move(source);
     update();
 }
@@ -92,7 +94,7 @@ void PictureBox::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     takePictureFromSource();
     if (m_image.isNull())
@@ -102,8 +104,33 @@ void PictureBox::paintEvent(QPaintEvent*)
     const QRect r = pictureRect();
     if (r.size() == m_image.size())
         p.drawImage(r.topLeft(), m_image);
-    else
+    else if (m_keepDrawn) {
+        // Rectangle by rectangle: a copy clipped to a region of several is done pixel by pixel.
+        const QImage& drawn = drawnAt(r.size());
+        for (const QRect& part : event->region()) {
+            p.setClipRect(part);
+            p.drawImage(r.topLeft(), drawn);
+        }
+    } else
         p.drawImage(r, m_image);
+}
+
+// Drawn by the painter as a paint would draw it, so that the copy shows the same pixels.
+const QImage& PictureBox::drawnAt(QSize size)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (m_drawn.size() == pixels && m_drawn.devicePixelRatio() == ratio)
+        return m_drawn;
+    const bool alpha = m_image.hasAlphaChannel();
+    m_drawn = QImage(pixels, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    m_drawn.setDevicePixelRatio(ratio);
+    if (alpha)
+        m_drawn.fill(Qt::transparent);
+    QPainter p(&m_drawn);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), size), m_image);
+    return m_drawn;
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)

@@ -39,6 +39,14 @@ public:
         m_stretch = on;
         update();
     }
+    // A picture drawn at another size is kept as drawn, for as long as the picture and the
+    // control's size stay: a background repainted behind the controls above it is copied then,
+    // not scaled again at each paint.
+    void setKeepDrawn(bool on)
+    {
+        m_keepDrawn = on;
+        m_drawn = QImage();
+    }
 
     // Where the picture is drawn inside the control.
     QRect pictureRect() const;
@@ -64,6 +72,7 @@ protected:
 private:
     void applyAutoSize();
     void takePictureFromSource() const;
+    const QImage& drawnAt(QSize size);
 
     mutable QImage m_image;
     mutable std::function<QImage()> m_source;
@@ -71,4 +80,6 @@ private:
     bool m_proportional = false;
     bool m_center = false;
     bool m_stretch = false;
+    bool m_keepDrawn = false;
+    QImage m_drawn; // the picture scaled as the last paint drew it, when kept
 };

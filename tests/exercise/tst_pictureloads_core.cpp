@@ -4,6 +4,7 @@
 #include "exercise/pictureloads.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@ private slots:
     void orderOfDelivery();
     void resultsComeThroughTheGivenCache();
     void pageGoesAheadOfAnotherObjectsBatch();
+    void takenUpNowDecodesBeforeTheLoopTurns();
     void goneOwnerGetsNothing();
 
 private:
@@ -166,6 +168,34 @@ void TestPictureLoads::pageGoesAheadOfAnotherObjectsBatch()
              qPrintable(u"%1 of %2 before the page"_s.arg(arrivedBeforePage).arg(batchSize)));
     QTRY_VERIFY_WITH_TIMEOUT(batchDone, 60000);
     QCOMPARE(batchArrived, batchSize);
+}
+
+// Without it a request waits for the event loop; taken up now, the workers decode it while the
+// caller still runs, and the results still come through the event loop.
+void TestPictureLoads::takenUpNowDecodesBeforeTheLoopTurns()
+{
+    PictureCache cache;
+    PictureLoads loads(cache, nullptr, 3);
+    QList<PictureLoads::Item> items;
+    for (char c = 'a'; c <= 'c'; ++c)
+        items.append({c, picture(QLatin1Char(c))});
+    QString log;
+    loads.start(
+        items, {}, [&log](int key, const PictureCache::Result&) { log += QChar(key); }, [&log] { log += u'/'; });
+    loads.takeUpNow();
+    QDeadlineTimer deadline(5000);
+    while (cache.stats().decodes < 3 && !deadline.hasExpired())
+        QThread::msleep(1);
+    QCOMPARE(cache.stats().decodes, 3);
+    QVERIFY(log.isEmpty());
+    QVERIFY(loads.busy());
+    QTRY_VERIFY(!loads.busy());
+    QCOMPARE(log.size(), 4);
+    QVERIFY(log.endsWith(u'/'));
+    // Taking up again what is under way or done starts nothing twice.
+    loads.takeUpNow();
+    QCoreApplication::processEvents();
+    QCOMPARE(cache.stats().decodes, 3);
 }
 
 void TestPictureLoads::goneOwnerGetsNothing()

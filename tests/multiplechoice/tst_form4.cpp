@@ -17,6 +17,7 @@
 #include "support/programwindows.h"
 #include "support/testsupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <array>
 
@@ -125,6 +127,19 @@ void pointTo(QWidget* w)
     QTest::mouseMove(w->window()->windowHandle(), w->mapTo(w->window(), w->rect().center()));
 }
 
+// Counts the paints a widget gets.
+struct PaintCount : QObject
+{
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 bool isRed(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText) == QColor(Qt::red);
@@ -142,6 +157,7 @@ private slots:
     // Rounds.
     void exactlyThreeUsableEntries();
     void theScriptedRoundOnTheScreen();
+    void theFirstRoundDecodesBeforeTheWindowPaints();
     void drawSequences_data();
     void drawSequences();
     void gapsInTheExercise();
@@ -256,6 +272,28 @@ void TestForm4::theScriptedRoundOnTheScreen()
     QCOMPARE(p.form4->choiceList(), (QList<int>{5, 2, 3, 4, 1}));
     QCOMPARE(p.named(), u"Land 3"_s);
     QCOMPARE(p.world.random.reseeds, 1);
+}
+
+// Asked to show, the window sets its first round's pictures decoding at once: they are decoded
+// before the window has painted or the event loop has turned again.
+void TestForm4::theFirstRoundDecodesBeforeTheWindowPaints()
+{
+    Program p;
+    p.setEntries({1, 2, 3, 4, 5});
+    scriptRound(p.world.random, {4}, 2);
+    PaintCount paints(p.form4);
+    const qint64 before = p.world.pictures.stats().decodes;
+    p.launch();
+    QVERIFY(p.form4->isVisible());
+    QVERIFY(p.form4->roundPending());
+    QDeadlineTimer deadline(5000);
+    while (p.world.pictures.stats().decodes < before + 3 && !deadline.hasExpired())
+        QThread::msleep(1);
+    QCOMPARE(p.world.pictures.stats().decodes, before + 3);
+    QCOMPARE(paints.count, 0);
+    QVERIFY(p.settle());
+    QCOMPARE(p.shown(), (std::array<int, 3>{5, 2, 3}));
+    QCOMPARE(p.named(), u"Land 3"_s);
 }
 
 // Sequences worked out by hand from the order shuffle: for i = 0 .. 108, a[i] <-> a[j] with j

@@ -4,6 +4,7 @@
 #include "ui/practicewindow.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 
@@ -27,6 +28,38 @@ QImage filled(QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     return image;
+}
+
+// A picture whose every pixel differs from its neighbours, so that a scale shows in each one;
+// with a soft alpha channel on request.
+QImage gradient(QSize size, bool alpha)
+{
+    QImage image(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, (x * y) % 256, alpha ? (x + y) % 256 : 255));
+    return image;
+}
+
+// What a box paints over a grey ground where `region` asks for paint.
+QImage painted(PictureBox& box, const QRegion& region)
+{
+    QImage out(box.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::gray);
+    box.render(&out, region.boundingRect().topLeft(), region, QWidget::RenderFlags()); // in place
+    return out;
+}
+
+// The whole box painted at once, as seen where `region` asks for paint.
+QImage paintedWhole(PictureBox& box, const QRegion& region)
+{
+    const QImage whole = painted(box, QRegion(box.rect()));
+    QImage out(box.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::gray);
+    QPainter p(&out);
+    p.setClipRegion(region);
+    p.drawImage(0, 0, whole);
+    return out;
 }
 
 // A PCM wave's samples, mono 16 bit, or nothing when it is not one.
@@ -86,6 +119,8 @@ private slots:
     void sourceIsAskedOnFirstNeed_data();
     void sourceIsAskedOnFirstNeed();
     void newPictureDropsAPendingSource();
+    void keptDrawingPaintsAsThePlainOne_data();
+    void keptDrawingPaintsAsThePlainOne();
     void backgroundsAreDecodedOnceAndShared();
     void cardBackLoadsUnderItsName();
     void answerSoundsAreShortBrightAndLow();
@@ -172,6 +207,48 @@ void TestArtwork::newPictureDropsAPendingSource()
     window.show();
     QVERIFY(!box->hasPicture());
     QCOMPARE(asked, 0);
+}
+
+// A stretched background kept as drawn shows the very pixels of one scaled whole at each paint:
+// at the first paint, in a paint of a few separate rectangles (a round's places), after the box
+// was resized and after it got a new picture. (Scaled again under such a region, the plain one
+// itself strays by a shade here and there.)
+void TestArtwork::keptDrawingPaintsAsThePlainOne_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<bool>("proportional");
+    QTest::newRow("shrunk") << QSize(230, 161) << false << false;
+    QTest::newRow("blown up") << QSize(61, 43) << false << false;
+    QTest::newRow("with alpha") << QSize(230, 161) << true << false;
+    QTest::newRow("proportional") << QSize(230, 100) << false << true;
+}
+
+void TestArtwork::keptDrawingPaintsAsThePlainOne()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, alpha);
+    QFETCH(bool, proportional);
+    PictureBox kept;
+    PictureBox plain;
+    for (PictureBox* box : {&kept, &plain}) {
+        box->setStretch(true);
+        box->setProportional(proportional);
+        box->setPicture(gradient(picture, alpha));
+        box->resize(200, 135);
+    }
+    kept.setKeepDrawn(true);
+    QRegion places = QRegion(5, 80, 60, 50) + QRegion(70, 80, 60, 50) + QRegion(135, 80, 60, 50);
+    places += QRegion(30, 40, 140, 20);
+    QCOMPARE(painted(kept, QRegion(kept.rect())), painted(plain, QRegion(plain.rect())));
+    QCOMPARE(painted(kept, places), paintedWhole(plain, places));
+    for (PictureBox* box : {&kept, &plain})
+        box->resize(170, 150);
+    QCOMPARE(painted(kept, places), paintedWhole(plain, places));
+    for (PictureBox* box : {&kept, &plain})
+        box->setPicture(gradient(picture, alpha).mirrored(true, false));
+    QCOMPARE(painted(kept, places), paintedWhole(plain, places));
+    QCOMPARE(painted(kept, QRegion(kept.rect())), painted(plain, QRegion(plain.rect())));
 }
 
 void TestArtwork::backgroundsAreDecodedOnceAndShared()
