@@ -166,7 +166,7 @@ struct Layout
 // The 2 x 2 reduced inverse DCT of the JPEG library (its jpeg_idct_2x2) without the DC
 // coefficient: the four results before the final shift, divided by 2^17, to which the DC is added
 // once it is known (see chromaSample).
-void chromaParts(const int32_t* coef, const uint16_t* q, int32_t* out)
+void chromaParts(const int32_t* coef, const uint16_t* q, int16_t* out)
 {
     constexpr int64_t c0720 = 5906, c0850 = 6967, c1272 = 10426, c3624 = 29692;
     int64_t ws[2][8] = {};
@@ -180,9 +180,8 @@ void chromaParts(const int32_t* coef, const uint16_t* q, int32_t* out)
     for (int row = 0; row < 2; ++row) {
         const int64_t tmp10 = ws[row][0] * (int64_t(1) << 15);
         const int64_t tmp0 = ws[row][7] * -c0720 + ws[row][5] * c0850 + ws[row][3] * -c1272 + ws[row][1] * c3624;
-        const auto part = [](int64_t n) {
-            return int32_t(std::clamp<int64_t>((n + (int64_t(1) << 19)) >> 17, -(int64_t(1) << 30), int64_t(1) << 30));
-        };
+        // Eight times the sample's change: within +-16384 for any real picture.
+        const auto part = [](int64_t n) { return int16_t(std::clamp<int64_t>((n + (int64_t(1) << 19)) >> 17, -32768, 32767)); };
         out[row * 2] = part(tmp10 + tmp0);
         out[row * 2 + 1] = part(tmp10 - tmp0);
     }
@@ -190,7 +189,7 @@ void chromaParts(const int32_t* coef, const uint16_t* q, int32_t* out)
 
 // One chroma sample from its DC-free part and the block's dequantised DC: the pass-1 DC term is
 // exactly dc * 4, so the pass-2 sum is dc * 2^17 + part * 2^17 (+ the part's low bits).
-inline uint8_t chromaSample(int32_t part, int64_t dcq)
+inline uint8_t chromaSample(int16_t part, int64_t dcq)
 {
     return rangeLimit(((int64_t(part) + (dcq & 7)) >> 3) + (dcq >> 3));
 }
@@ -201,7 +200,7 @@ inline uint8_t lumaSample(int64_t dcq)
 }
 
 // Decodes one MCU; false on a code no table has.
-bool decodeMcu(Reader& r, const Layout& layout, int16_t* dcOut, int32_t* acOut)
+bool decodeMcu(Reader& r, const Layout& layout, int16_t* dcOut, int16_t* acOut)
 {
     for (int b = 0; b < layout.blocks; ++b) {
         const Block& block = layout.block[b];
@@ -259,7 +258,7 @@ struct Slice
     uint64_t base = 0;              // bit offset of the slice's start in the whole unstuffed data
     std::vector<uint32_t> startBit; // per MCU, relative to base
     std::vector<int16_t> dc;
-    std::vector<int32_t> ac;
+    std::vector<int16_t> ac;
     Reader end; // the reader after the last MCU
     bool failed = false;
 };
@@ -269,7 +268,7 @@ struct Slice
 void decodeSlice(Slice& slice, Reader r, const uint8_t* until, const Layout& layout, qint64 maxMcus, bool exact)
 {
     int16_t dc[10];
-    int32_t ac[40];
+    int16_t ac[40];
     while (qint64(slice.startBit.size()) < maxMcus && (!until || r.roughlyAt() < until)) {
         const Reader before = r;
         const bool decoded = decodeMcu(r, layout, dc, ac);
@@ -468,7 +467,7 @@ struct Run
     qint64 first = 0, count = 0;
     bool extra = false; // decoded while joining, in the extra buffers
     const int16_t* dc = nullptr;
-    const int32_t* ac = nullptr;
+    const int16_t* ac = nullptr;
 };
 
 } // namespace
@@ -550,9 +549,12 @@ QImage decode(const QByteArray& bytes, int threads)
         r.p = cut[size_t(k)];
         r.end = hdr.end;
         r.fill();
-        slices[size_t(k)].startBit.reserve(size_t(total / sliceCount + 16));
-        slices[size_t(k)].dc.reserve(size_t((total / sliceCount + 16) * layout.blocks));
-        slices[size_t(k)].ac.reserve(size_t((total / sliceCount + 16) * layout.acSlots * 4));
+        // Room for the MCUs of this slice's share of the bytes, and some more for its overrun.
+        const qint64 share = total * (cut[size_t(k) + 1] - cut[size_t(k)]) / std::max<qint64>(1, dataBytes);
+        const size_t room = size_t(std::min(total, share + share / 16 + 64));
+        slices[size_t(k)].startBit.reserve(room);
+        slices[size_t(k)].dc.reserve(room * size_t(layout.blocks));
+        slices[size_t(k)].ac.reserve(room * size_t(layout.acSlots * 4));
         decodeSlice(slices[size_t(k)], r, k + 1 < sliceCount ? cut[size_t(k) + 1] : nullptr, layout, total, k == 0);
     };
     {
@@ -576,7 +578,7 @@ QImage decode(const QByteArray& bytes, int threads)
     // of the unstuffed data; a reader counts from where it started, at `exactBase`.
     std::vector<Run> runs;
     std::vector<std::vector<int16_t>> extraDc;
-    std::vector<std::vector<int32_t>> extraAc;
+    std::vector<std::vector<int16_t>> extraAc;
     qint64 mcu = qint64(slices[0].startBit.size());
     runs.push_back({0, mcu, false, slices[0].dc.data(), slices[0].ac.data()});
     Reader exact = slices[0].end;
@@ -588,7 +590,7 @@ QImage decode(const QByteArray& bytes, int threads)
             runs.push_back({mcu, 0, true, nullptr, nullptr});
         }
         int16_t dc[10];
-        int32_t ac[40];
+        int16_t ac[40];
         if (!decodeMcu(exact, layout, dc, ac) || exact.overrun())
             return false;
         extraDc.back().insert(extraDc.back().end(), dc, dc + layout.blocks);
@@ -643,7 +645,7 @@ QImage decode(const QByteArray& bytes, int threads)
             const qint64 g = run.first + m;
             const qint64 mx = g % mcusX, my = g / mcusX;
             const int16_t* dc = run.dc + m * layout.blocks;
-            const int32_t* ac = run.ac + m * layout.acSlots * 4;
+            const int16_t* ac = run.ac + m * layout.acSlots * 4;
             int lumaIndex = 0;
             for (int b = 0; b < layout.blocks; ++b) {
                 const Block& block = layout.block[b];
@@ -656,7 +658,7 @@ QImage decode(const QByteArray& bytes, int threads)
                 } else {
                     uint8_t* plane = (block.component == 1 ? planeCb : planeCr).data();
                     if (block.acSlot >= 0) {
-                        const int32_t* part = ac + block.acSlot * 4;
+                        const int16_t* part = ac + block.acSlot * 4;
                         uint8_t* o = plane + (my * 2) * chromaW + mx * 2;
                         o[0] = chromaSample(part[0], dcq);
                         o[1] = chromaSample(part[1], dcq);
@@ -669,6 +671,12 @@ QImage decode(const QByteArray& bytes, int threads)
             }
         }
     }
+
+    // The coefficients are done with before the picture takes their room.
+    runs.clear();
+    slices.clear();
+    extraDc.clear();
+    extraAc.clear();
 
     const int outW = (hdr.width + 7) / 8, outH = (hdr.height + 7) / 8;
     QImage out(outW, outH, colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8);

@@ -1,6 +1,7 @@
 // The target-size rule and the in-place rewrite of large JPEG pictures.
 #include "rescale.h"
 
+#include "editor/jpegeighth.h"
 #include "exercise/programfolder.h"
 #include "exercise/wholefile.h"
 
@@ -10,7 +11,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThread>
 
+#include <algorithm>
 #include <limits>
 
 namespace rescale {
@@ -62,6 +65,35 @@ QSize jpegDecodeSize(QSize stored, QSize wanted)
     const qint64 ratio = qMin(stored.width() / qMax(1, wanted.width()), stored.height() / qMax(1, wanted.height()));
     const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
     return QSize((stored.width() + denominator - 1) / denominator, (stored.height() + denominator - 1) / denominator);
+}
+
+// Applies an orientation tag the way Qt's reader does after decoding.
+QImage transformedByTag(QImage picture, QImageIOHandler::Transformations t)
+{
+    if (t == QImageIOHandler::TransformationNone)
+        return picture;
+    if (t == QImageIOHandler::TransformationRotate270)
+        return picture.transformed(QTransform().rotate(270));
+    picture = picture.mirrored(t.testFlag(QImageIOHandler::TransformationMirror),
+                               t.testFlag(QImageIOHandler::TransformationFlip));
+    if (t.testFlag(QImageIOHandler::TransformationRotate90))
+        picture = picture.transformed(QTransform().rotate(90));
+    return picture;
+}
+
+// A photo the decoder would shrink by 1/8 anyway is decoded by the faster decode of that scale,
+// then scaled and turned as Qt's reader would; a null picture for any other file.
+QImage eighthDecoded(const QByteArray& whole, const QImageReader& reader, QSize stored, QSize wanted)
+{
+    const QSize eighth((stored.width() + 7) / 8, (stored.height() + 7) / 8);
+    if (whole.isEmpty() || reader.format() != "jpeg" || jpegDecodeSize(stored, wanted) != eighth)
+        return {};
+    QImage picture = jpegeighth::decode(whole, std::clamp(QThread::idealThreadCount(), 1, 8));
+    if (picture.isNull() || picture.size() != eighth)
+        return {};
+    if (picture.size() != wanted)
+        picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return transformedByTag(std::move(picture), reader.transformation());
 }
 
 qint64 bytesOf(QSize s)
@@ -170,8 +202,11 @@ rescale::Failure RescaleJpegFileTo(const QString& sourcePath, const QString& tar
                             .arg(shown)
                             .arg(stored.width())
                             .arg(stored.height()));
-        reader.setScaledSize(decodeSize);
-        picture = reader.read();
+        picture = rescale::eighthDecoded(whole, reader, stored, decodeSize);
+        if (picture.isNull()) {
+            reader.setScaledSize(decodeSize);
+            picture = reader.read();
+        }
         if (picture.isNull())
             return fail(
                 Failure::Unreadable,
