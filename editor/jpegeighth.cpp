@@ -472,7 +472,7 @@ struct Run
 
 } // namespace
 
-QImage decode(const QByteArray& bytes, int threads)
+QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
 {
     Header hdr;
     Huffman dcTables[4], acTables[4];
@@ -521,9 +521,14 @@ QImage decode(const QByteArray& bytes, int threads)
         }
     }
 
-    // The slices: split by bytes, never between a 0xFF and its stuffed zero.
+    // Every block takes at least two bits (a mean and an end code): a frame claiming more than
+    // the data can hold is damaged, and is not given room for.
     const qint64 dataBytes = hdr.end - hdr.data;
-    const int sliceCount = int(std::clamp<qint64>(dataBytes / (256 * 1024), 1, std::max(1, threads)));
+    if (total > dataBytes * 8 / (2 * layout.blocks))
+        return {};
+
+    // The slices: split by bytes, never between a 0xFF and its stuffed zero.
+    const int sliceCount = int(std::clamp<qint64>(dataBytes / std::max<qint64>(1, sliceBytes), 1, std::max(1, threads)));
     std::vector<const uint8_t*> cut(size_t(sliceCount) + 1);
     for (int k = 0; k <= sliceCount; ++k) {
         const uint8_t* at = hdr.data + dataBytes * k / sliceCount;

@@ -11,8 +11,8 @@ namespace jpegeighth {
 
 // The picture in the JPEG file `bytes` at ceil(width / 8) x ceil(height / 8), as the JPEG library
 // decodes it when asked to scale by 1/8 (within a level or two of rounding): RGB32, or
-// Grayscale8 for a grey file. The entropy-coded data is split over up to `threads` threads.
-// No orientation tag is applied.
-QImage decode(const QByteArray& bytes, int threads);
+// Grayscale8 for a grey file. The entropy-coded data is split over up to `threads` threads, in
+// slices of at least `sliceBytes`. No orientation tag is applied.
+QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes = 64 * 1024);
 
 } // namespace jpegeighth
