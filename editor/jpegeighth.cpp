@@ -20,10 +20,10 @@ namespace jpegeighth {
 namespace {
 
 // Natural order of the zig-zag positions, with the JPEG library's guard entries past the end.
-constexpr uint8_t kNatural[64 + 16] = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13,
-    6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31,
-    39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+constexpr uint8_t kNatural[64 + 16] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33,
+                                       40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36,
+                                       29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
+                                       47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
 constexpr int kFastBits = 9;
 
@@ -181,7 +181,9 @@ void chromaParts(const int32_t* coef, const uint16_t* q, int16_t* out)
         const int64_t tmp10 = ws[row][0] * (int64_t(1) << 15);
         const int64_t tmp0 = ws[row][7] * -c0720 + ws[row][5] * c0850 + ws[row][3] * -c1272 + ws[row][1] * c3624;
         // Eight times the sample's change: within +-16384 for any real picture.
-        const auto part = [](int64_t n) { return int16_t(std::clamp<int64_t>((n + (int64_t(1) << 19)) >> 17, -32768, 32767)); };
+        const auto part = [](int64_t n) {
+            return int16_t(std::clamp<int64_t>((n + (int64_t(1) << 19)) >> 17, -32768, 32767));
+        };
         out[row * 2] = part(tmp10 + tmp0);
         out[row * 2 + 1] = part(tmp10 - tmp0);
     }
@@ -319,8 +321,8 @@ int be16(const uint8_t* p)
 }
 
 // The markers up to the scan, taking only what this decoder supports.
-bool parse(const uint8_t* bytes, size_t size, Header& hdr, Huffman (&dc)[4], Huffman (&ac)[4],
-           uint16_t (&quant)[4][64], bool (&quantDefined)[4])
+bool parse(const uint8_t* bytes, size_t size, Header& hdr, Huffman (&dc)[4], Huffman (&ac)[4], uint16_t (&quant)[4][64],
+           bool (&quantDefined)[4])
 {
     if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         return false;
@@ -528,7 +530,8 @@ QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
         return {};
 
     // The slices: split by bytes, never between a 0xFF and its stuffed zero.
-    const int sliceCount = int(std::clamp<qint64>(dataBytes / std::max<qint64>(1, sliceBytes), 1, std::max(1, threads)));
+    const int sliceCount =
+        int(std::clamp<qint64>(dataBytes / std::max<qint64>(1, sliceBytes), 1, std::max(1, threads)));
     std::vector<const uint8_t*> cut(size_t(sliceCount) + 1);
     for (int k = 0; k <= sliceCount; ++k) {
         const uint8_t* at = hdr.data + dataBytes * k / sliceCount;

@@ -58,12 +58,18 @@ bool turnedByTag(const QImageReader& reader)
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-// Qt's JPEG decoder shrinks by 1/2, 1/4 or 1/8 while decoding when asked for a scaled size; this
-// is the size it then decodes at, the same choice it makes.
-QSize jpegDecodeSize(QSize stored, QSize wanted)
+// Qt's JPEG decoder shrinks by 1/2, 1/4 or 1/8 while decoding when asked for a scaled size: by
+// 1/8 exactly when both sides are at least 8 times the wanted ones.
+int jpegDenominator(QSize stored, QSize wanted)
 {
     const qint64 ratio = qMin(stored.width() / qMax(1, wanted.width()), stored.height() / qMax(1, wanted.height()));
-    const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+    return ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+}
+
+// The size it then decodes at.
+QSize jpegDecodeSize(QSize stored, QSize wanted)
+{
+    const int denominator = jpegDenominator(stored, wanted);
     return QSize((stored.width() + denominator - 1) / denominator, (stored.height() + denominator - 1) / denominator);
 }
 
@@ -85,11 +91,10 @@ QImage transformedByTag(QImage picture, QImageIOHandler::Transformations t)
 // then scaled and turned as Qt's reader would; a null picture for any other file.
 QImage eighthDecoded(const QByteArray& whole, const QImageReader& reader, QSize stored, QSize wanted)
 {
-    const QSize eighth((stored.width() + 7) / 8, (stored.height() + 7) / 8);
-    if (whole.isEmpty() || reader.format() != "jpeg" || jpegDecodeSize(stored, wanted) != eighth)
+    if (whole.isEmpty() || reader.format() != "jpeg" || jpegDenominator(stored, wanted) != 8)
         return {};
     QImage picture = jpegeighth::decode(whole, std::clamp(QThread::idealThreadCount(), 1, 8));
-    if (picture.isNull() || picture.size() != eighth)
+    if (picture.isNull() || picture.size() != jpegDecodeSize(stored, wanted))
         return {};
     if (picture.size() != wanted)
         picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

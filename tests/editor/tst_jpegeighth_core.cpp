@@ -92,8 +92,8 @@ void TestJpegEighth::decodesAsTheLibrary_data()
     QTest::newRow("4:2:0 in 16 small slices") << colour << 16 << qint64(4 * 1024);
     // MCUs cut off at the right and bottom edges, both sides odd.
     QTest::newRow("odd size") << encode(grainy(1203, 901, 2), "JPEG", 75) << 5 << qint64(16 * 1024);
-    QTest::newRow("quality 100, large coefficients") << encode(grainy(1000, 800, 3), "JPEG", 100) << 8
-                                                     << qint64(16 * 1024);
+    QTest::newRow("quality 100, large coefficients")
+        << encode(grainy(1000, 800, 3), "JPEG", 100) << 8 << qint64(16 * 1024);
     QTest::newRow("grey") << encode(grainy(1203, 901, 4).convertToFormat(QImage::Format_Grayscale8), "JPEG", 90) << 6
                           << qint64(16 * 1024);
     // Written by cjpeg from grainy(488, 360, 7): Qt writes colour only as 4:2:0.
@@ -159,7 +159,8 @@ void TestJpegEighth::leavesOtherFilesToTheLibrary_data()
     const QByteArray plain = encode(picture, "JPEG", 90);
     QTest::newRow("restart intervals") << withSegment(plain, 0xdd, QByteArray("\x00\x10", 2));
     // Adobe's segment decides by a flag whether the three channels are YCbCr or RGB.
-    QTest::newRow("Adobe colour transform") << withSegment(plain, 0xee, QByteArray("Adobe\x00\x64\x00\x00\x00\x00\x00", 12));
+    QTest::newRow("Adobe colour transform")
+        << withSegment(plain, 0xee, QByteArray("Adobe\x00\x64\x00\x00\x00\x00\x00", 12));
     QTest::newRow("header only") << plain.left(plain.indexOf(QByteArray("\xff\xda", 2)));
     QTest::newRow("cut in the middle") << truncated(plain, 0.5);
     QTest::newRow("frame claims more than the data holds") << jpegClaiming(6000, 4000);

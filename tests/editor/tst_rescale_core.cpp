@@ -252,8 +252,7 @@ void TestRescale::eighthStoresWhatTheReaderGives()
     const QString stored = m_dir.filePath(u"klein.jpg"_s);
     const QString expected = m_dir.filePath(u"erwartet.jpg"_s);
     QVERIFY(writeFile(source, bytes));
-    QCOMPARE(rescale::targetSize(rescale::uprightSize(source).width(), rescale::uprightSize(source).height()),
-             target);
+    QCOMPARE(rescale::targetSize(rescale::uprightSize(source).width(), rescale::uprightSize(source).height()), target);
 
     QString error;
     QCOMPARE(RescaleJpegFileTo(source, stored, target.width(), target.height(), &error), rescale::Failure::None);
