@@ -87,13 +87,15 @@ QImage transformedByTag(QImage picture, QImageIOHandler::Transformations t)
     return picture;
 }
 
-// A photo the decoder would shrink by 1/8 anyway is decoded by the faster decode of that scale,
-// then scaled and turned as Qt's reader would; a null picture for any other file.
+// A photo the decoder would shrink by 1/8 anyway is decoded by the threaded decode of that scale,
+// then scaled and turned as Qt's reader would; a null picture for any other file. On one core
+// the JPEG library's own decode is the faster.
 QImage eighthDecoded(const QByteArray& whole, const QImageReader& reader, QSize stored, QSize wanted)
 {
-    if (whole.isEmpty() || reader.format() != "jpeg" || jpegDenominator(stored, wanted) != 8)
+    const int threads = std::min(QThread::idealThreadCount(), 8);
+    if (threads < 2 || whole.isEmpty() || reader.format() != "jpeg" || jpegDenominator(stored, wanted) != 8)
         return {};
-    QImage picture = jpegeighth::decode(whole, std::clamp(QThread::idealThreadCount(), 1, 8));
+    QImage picture = jpegeighth::decode(whole, threads);
     if (picture.isNull() || picture.size() != jpegDecodeSize(stored, wanted))
         return {};
     if (picture.size() != wanted)
