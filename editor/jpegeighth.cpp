@@ -9,6 +9,7 @@
 #include "jpegeighth.h"
 
 #include <QColorSpace>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
@@ -79,6 +80,22 @@ struct Reader
 
     void fill()
     {
+        // Eight bytes at once where none of those taken is 0xFF.
+        if (bits <= 56 && !atMarker && end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            w = qFromBigEndian(w);
+            const int take = (64 - bits) >> 3;
+            const uint64_t kept = take == 8 ? ~uint64_t(0) : ~(~uint64_t(0) >> (8 * take));
+            const uint64_t x = ~w; // a 0xFF byte is a zero byte here
+            if (((x - 0x0101010101010101u) & ~x & 0x8080808080808080u & kept) == 0) {
+                buf |= (w & kept) >> bits;
+                bits += 8 * take;
+                p += take;
+                loaded += uint64_t(8 * take);
+                return;
+            }
+        }
         while (bits <= 56) {
             uint64_t b = 0;
             if (!atMarker) {
@@ -219,6 +236,23 @@ bool decodeMcu(Reader& r, const Layout& layout, int16_t* dcOut, int16_t* acOut)
         const Huffman& ac = *block.ac;
         if (block.acSlot < 0) {
             for (int k = 1; k < 64; ++k) {
+                // Only the codes' lengths matter here: a short code and its value bits at once.
+                if (r.bits < 32)
+                    r.fill();
+                const uint16_t e = ac.fast[r.peek(kFastBits)];
+                if (e) {
+                    const int rs = e & 0xFF;
+                    if (rs & 15) {
+                        k += rs >> 4;
+                        r.skip((e >> 8) + (rs & 15));
+                        continue;
+                    }
+                    r.skip(e >> 8);
+                    if ((rs >> 4) != 15)
+                        break;
+                    k += 15;
+                    continue;
+                }
                 const int rs = decodeSymbol(r, ac);
                 if (rs < 0)
                     return false;
