@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,6 +51,9 @@ bool buildHuffman(Huffman& h, const uint8_t* counts, const uint8_t* values, int 
     for (int len = 1; len <= 16; ++len) {
         h.delta[len] = k - code;
         for (int i = 0; i < counts[len - 1]; ++i, ++code, ++k) {
+            // More codes than the length has room for: checked before any is placed.
+            if (code >= (int32_t(1) << len))
+                return false;
             if (len <= kFastBits) {
                 const int shift = kFastBits - len;
                 for (int j = 0; j < (1 << shift); ++j)
@@ -601,8 +605,15 @@ QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
     };
     {
         std::vector<std::thread> pool;
-        for (int k = 1; k < sliceCount; ++k)
-            pool.emplace_back(work, k);
+        int k = 1;
+        try {
+            for (; k < sliceCount; ++k)
+                pool.emplace_back(work, k);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the slices left are decoded here.
+        }
+        for (int j = k; j < sliceCount; ++j)
+            work(j);
         work(0);
         for (std::thread& t : pool)
             t.join();
