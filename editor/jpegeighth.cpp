@@ -184,15 +184,26 @@ struct Layout
     int acSlots = 0;
 };
 
+// The JPEG library does its 2 x 2 inverse DCT in SIMD code with 16-bit lanes that saturate where
+// its C code wraps: the two agree only while every dequantised coefficient stays within a real
+// picture's (about +-1024 and half a quantiser step) and the sample within +-512 of grey. Beyond
+// that there is no one picture to match, and the library decodes such a file itself.
+constexpr int64_t kMaxChroma = 2047;
+
 // The 2 x 2 reduced inverse DCT of the JPEG library (its jpeg_idct_2x2) without the DC
 // coefficient: the four results before the final shift, divided by 2^17, to which the DC is added
-// once it is known (see chromaSample).
-void chromaParts(const int32_t* coef, const uint16_t* q, int16_t* out)
+// once it is known (see chromaSample). False for a coefficient past kMaxChroma.
+bool chromaParts(const int32_t* coef, const uint16_t* q, int16_t* out)
 {
     constexpr int64_t c0720 = 5906, c0850 = 6967, c1272 = 10426, c3624 = 29692;
     int64_t ws[2][8] = {};
+    bool inRange = true;
     for (int col : {0, 1, 3, 5, 7}) {
-        const auto d = [&](int row) { return int64_t(coef[row * 8 + col]) * q[row * 8 + col]; };
+        const auto d = [&](int row) {
+            const int64_t x = int64_t(coef[row * 8 + col]) * q[row * 8 + col];
+            inRange &= x >= -kMaxChroma && x <= kMaxChroma;
+            return x;
+        };
         const int64_t tmp10 = col == 0 ? 0 : d(0) * (int64_t(1) << 15);
         const int64_t tmp0 = d(7) * -c0720 + d(5) * c0850 + d(3) * -c1272 + d(1) * c3624;
         ws[0][col] = (tmp10 + tmp0 + 4096) >> 13;
@@ -201,20 +212,23 @@ void chromaParts(const int32_t* coef, const uint16_t* q, int16_t* out)
     for (int row = 0; row < 2; ++row) {
         const int64_t tmp10 = ws[row][0] * (int64_t(1) << 15);
         const int64_t tmp0 = ws[row][7] * -c0720 + ws[row][5] * c0850 + ws[row][3] * -c1272 + ws[row][1] * c3624;
-        // Eight times the sample's change: within +-16384 for any real picture.
+        // Eight times the sample's change: within +-16384 for coefficients within kMaxChroma.
         const auto part = [](int64_t n) {
             return int16_t(std::clamp<int64_t>((n + (int64_t(1) << 19)) >> 17, -32768, 32767));
         };
         out[row * 2] = part(tmp10 + tmp0);
         out[row * 2 + 1] = part(tmp10 - tmp0);
     }
+    return inRange;
 }
 
 // One chroma sample from its DC-free part and the block's dequantised DC: the pass-1 DC term is
 // exactly dc * 4, so the pass-2 sum is dc * 2^17 + part * 2^17 (+ the part's low bits).
-inline uint8_t chromaSample(int16_t part, int64_t dcq)
+inline uint8_t chromaSample(int16_t part, int64_t dcq, bool& inRange)
 {
-    return rangeLimit(((int64_t(part) + (dcq & 7)) >> 3) + (dcq >> 3));
+    const int64_t x = ((int64_t(part) + (dcq & 7)) >> 3) + (dcq >> 3);
+    inRange &= x >= -512 && x < 512;
+    return rangeLimit(x);
 }
 
 inline uint8_t lumaSample(int64_t dcq)
@@ -222,7 +236,7 @@ inline uint8_t lumaSample(int64_t dcq)
     return rangeLimit((dcq + 4) >> 3);
 }
 
-// Decodes one MCU; false on a code no table has.
+// Decodes one MCU; false on a code no table has, or a chroma coefficient out of range.
 bool decodeMcu(Reader& r, const Layout& layout, int16_t* dcOut, int16_t* acOut)
 {
     for (int b = 0; b < layout.blocks; ++b) {
@@ -286,7 +300,8 @@ bool decodeMcu(Reader& r, const Layout& layout, int16_t* dcOut, int16_t* acOut)
                     k += 15;
                 }
             }
-            chromaParts(coef, block.quant, acOut + block.acSlot * 4);
+            if (!chromaParts(coef, block.quant, acOut + block.acSlot * 4))
+                return false;
         }
     }
     return true;
@@ -692,7 +707,9 @@ QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
     const qint64 chromaW = chroma2x2 ? planeW : mcusX, chromaH = chroma2x2 ? planeH : mcusY;
     std::vector<uint8_t> planeY(size_t(planeW * planeH));
     std::vector<uint8_t> planeCb(colour ? size_t(chromaW * chromaH) : 0), planeCr(planeCb.size());
-    int32_t pred[3] = {0, 0, 0};
+    // The library keeps a mean as a 16-bit coefficient: the predictions wrap there.
+    uint16_t pred[3] = {0, 0, 0};
+    bool inRange = true;
     for (const Run& run : runs) {
         for (qint64 m = 0; m < run.count; ++m) {
             const qint64 g = run.first + m;
@@ -702,7 +719,7 @@ QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
             int lumaIndex = 0;
             for (int b = 0; b < layout.blocks; ++b) {
                 const Block& block = layout.block[b];
-                pred[block.component] += dc[b];
+                pred[block.component] = uint16_t(pred[block.component] + uint16_t(dc[b]));
                 const int64_t dcq = int64_t(int16_t(pred[block.component])) * block.quant[0];
                 if (block.component == 0) {
                     const qint64 x = mx * hY + lumaIndex % hY, y = my * vY + lumaIndex / hY;
@@ -713,10 +730,11 @@ QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
                     if (block.acSlot >= 0) {
                         const int16_t* part = ac + block.acSlot * 4;
                         uint8_t* o = plane + (my * 2) * chromaW + mx * 2;
-                        o[0] = chromaSample(part[0], dcq);
-                        o[1] = chromaSample(part[1], dcq);
-                        o[chromaW] = chromaSample(part[2], dcq);
-                        o[chromaW + 1] = chromaSample(part[3], dcq);
+                        inRange &= dcq >= -kMaxChroma && dcq <= kMaxChroma;
+                        o[0] = chromaSample(part[0], dcq, inRange);
+                        o[1] = chromaSample(part[1], dcq, inRange);
+                        o[chromaW] = chromaSample(part[2], dcq, inRange);
+                        o[chromaW + 1] = chromaSample(part[3], dcq, inRange);
                     } else {
                         plane[my * chromaW + mx] = lumaSample(dcq);
                     }
@@ -724,6 +742,9 @@ QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
             }
         }
     }
+
+    if (!inRange)
+        return {};
 
     // The coefficients are done with before the picture takes their room.
     runs.clear();

@@ -167,6 +167,9 @@ void TestJpegEighth::leavesOtherFilesToTheLibrary_data()
     // Three codes of one bit: the third would land past the table of short codes.
     QTest::newRow("more Huffman codes than a length holds")
         << withSegment(plain, 0xc4, QByteArray("\x00\x03", 2) + QByteArray(15, '\0') + QByteArray("\x00\x01\x02", 3));
+    // A fuzzed 4:2:0 file whose chroma quantisers and coefficients are far past a real picture's:
+    // the library's SIMD and C inverse DCTs give different pictures for it.
+    QTest::newRow("chroma coefficients no picture has") << fixture("hugechroma.jpg");
 }
 
 void TestJpegEighth::leavesOtherFilesToTheLibrary()
