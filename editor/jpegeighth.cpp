@@ -509,9 +509,11 @@ bool parse(const uint8_t* bytes, size_t size, Header& hdr, Huffman (&dc)[4], Huf
             return true;
         }
         default:
-            if ((marker >= 0xC2 && marker <= 0xCF) || marker == 0xD8 || marker == 0xD9 ||
-                (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
-                return false; // progressive, lossless, arithmetic coding, or out of place
+            // Other application segments are skipped, as the library does. Anything else is
+            // progressive, lossless or arithmetic coding, out of place, or a marker the library
+            // gives up on (reserved, or unknown) or reads more into.
+            if (marker < 0xE0 || marker > 0xEF)
+                return false;
             break;
         }
     }
