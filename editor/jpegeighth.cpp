@@ -403,7 +403,9 @@ bool parse(const uint8_t* bytes, size_t size, Header& hdr, Huffman (&dc)[4], Huf
             hdr.height = be16(seg + 1);
             hdr.width = be16(seg + 3);
             const int count = seg[5];
-            if (hdr.width == 0 || hdr.height == 0 || (count != 1 && count != 3) || n != size_t(6 + 3 * count))
+            // The library takes no side over 65500.
+            if (hdr.width == 0 || hdr.height == 0 || hdr.width > 65500 || hdr.height > 65500 ||
+                (count != 1 && count != 3) || n != size_t(6 + 3 * count))
                 return false;
             for (int c = 0; c < count; ++c) {
                 Component comp;
@@ -451,11 +453,12 @@ bool parse(const uint8_t* bytes, size_t size, Header& hdr, Huffman (&dc)[4], Huf
             break;
         }
         case 0xDD:
-            if (n < 2 || be16(seg) != 0)
+            if (n != 2 || be16(seg) != 0)
                 return false; // restart markers go the usual way
             break;
         case 0xE0:
-            if (n >= 12 && std::memcmp(seg, "JFIF\0", 5) == 0) {
+            // The library heeds one only with at least 14 bytes (a thumbnail's size too).
+            if (n >= 14 && std::memcmp(seg, "JFIF\0", 5) == 0) {
                 hdr.jfif = true;
                 hdr.densityUnit = seg[7];
                 hdr.xDensity = be16(seg + 8);

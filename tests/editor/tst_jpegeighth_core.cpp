@@ -164,6 +164,8 @@ void TestJpegEighth::leavesOtherFilesToTheLibrary_data()
     QTest::newRow("header only") << plain.left(plain.indexOf(QByteArray("\xff\xda", 2)));
     QTest::newRow("cut in the middle") << truncated(plain, 0.5);
     QTest::newRow("frame claims more than the data holds") << jpegClaiming(6000, 4000);
+    // No restarts, but a length the library refuses.
+    QTest::newRow("long restart segment") << withSegment(plain, 0xdd, QByteArray(4, '\0'));
     // A reserved marker: the library gives up on the file.
     QTest::newRow("reserved marker") << withSegment(plain, 0x24, QByteArray(14, 'x'));
     // Three codes of one bit: the third would land past the table of short codes.
