@@ -324,6 +324,7 @@ void decodeSlice(Slice& slice, Reader r, const uint8_t* until, const Layout& lay
 {
     int16_t dc[10];
     int16_t ac[40];
+    int guesses = 0;
     while (qint64(slice.startBit.size()) < maxMcus && (!until || r.roughlyAt() < until)) {
         const Reader before = r;
         const bool decoded = decodeMcu(r, layout, dc, ac);
@@ -338,6 +339,10 @@ void decodeSlice(Slice& slice, Reader r, const uint8_t* until, const Layout& lay
             slice.startBit.clear();
             slice.dc.clear();
             slice.ac.clear();
+            // Data made to fail near every bit would cost an MCU's decode per bit: past a few
+            // thousand guesses the slice is left to the exact decode, which takes it in one pass.
+            if (++guesses > 4096)
+                break;
             r.fill();
             r.skip(1);
             continue;
@@ -587,9 +592,11 @@ QImage decode(const QByteArray& bytes, int threads, qint64 sliceBytes)
     if (total > dataBytes * 8 / (2 * layout.blocks))
         return {};
 
-    // The slices: split by bytes, never between a 0xFF and its stuffed zero.
+    // The slices: split by bytes, never between a 0xFF and its stuffed zero, and none over 256 MiB
+    // (its MCU starts are 32-bit bit offsets).
     const int sliceCount =
-        int(std::clamp<qint64>(dataBytes / std::max<qint64>(1, sliceBytes), 1, std::max(1, threads)));
+        int(std::max(std::clamp<qint64>(dataBytes / std::max<qint64>(1, sliceBytes), 1, std::max(1, threads)),
+                     (dataBytes >> 28) + 1));
     std::vector<const uint8_t*> cut(size_t(sliceCount) + 1);
     for (int k = 0; k <= sliceCount; ++k) {
         const uint8_t* at = hdr.data + dataBytes * k / sliceCount;
