@@ -501,7 +501,8 @@ bool parse(const uint8_t* bytes, size_t size, Header& hdr, Huffman (&dc)[4], Huf
                 for (int k = 0; k < count; ++k)
                     if (hdr.components[k].id == id)
                         found = k;
-                if (found < 0 || std::count(hdr.scanOrder.begin(), hdr.scanOrder.end(), found))
+                // In the frame's order, as the library insists.
+                if (found != c)
                     return false;
                 hdr.components[found].dcTable = seg[2 + 2 * c] >> 4;
                 hdr.components[found].acTable = seg[2 + 2 * c] & 15;

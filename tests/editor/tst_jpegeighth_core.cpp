@@ -166,6 +166,12 @@ void TestJpegEighth::leavesOtherFilesToTheLibrary_data()
     QTest::newRow("frame claims more than the data holds") << jpegClaiming(6000, 4000);
     // No restarts, but a length the library refuses.
     QTest::newRow("long restart segment") << withSegment(plain, 0xdd, QByteArray(4, '\0'));
+    // The scan's components in another order than the frame's: the library refuses the file.
+    QByteArray reordered = plain;
+    const qsizetype sos = reordered.indexOf(QByteArray("\xff\xda", 2));
+    std::swap(reordered[sos + 5], reordered[sos + 7]);
+    std::swap(reordered[sos + 6], reordered[sos + 8]);
+    QTest::newRow("scan in another order") << reordered;
     // A reserved marker: the library gives up on the file.
     QTest::newRow("reserved marker") << withSegment(plain, 0x24, QByteArray(14, 'x'));
     // Three codes of one bit: the third would land past the table of short codes.
