@@ -160,7 +160,8 @@ case "$cmd" in
         for f in build-fuzz/tests/fuzz_*; do
             [ -f "$f" ] && [ -x "$f" ] || continue # not the folders CMake makes beside them
             echo "== $(basename "$f") for $secs s =="
-            "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus tests/fixtures/gridtext
+            "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus tests/fixtures/gridtext \
+                tests/fixtures/jpeg
         done
         ;;
     assets)

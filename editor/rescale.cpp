@@ -1,6 +1,7 @@
 // The target-size rule and the in-place rewrite of large JPEG pictures.
 #include "rescale.h"
 
+#include "editor/jpegeighth.h"
 #include "exercise/programfolder.h"
 #include "exercise/wholefile.h"
 
@@ -10,7 +11,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThread>
 
+#include <algorithm>
 #include <limits>
 
 namespace rescale {
@@ -55,13 +58,49 @@ bool turnedByTag(const QImageReader& reader)
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-// Qt's JPEG decoder shrinks by 1/2, 1/4 or 1/8 while decoding when asked for a scaled size; this
-// is the size it then decodes at, the same choice it makes.
-QSize jpegDecodeSize(QSize stored, QSize wanted)
+// Qt's JPEG decoder shrinks by 1/2, 1/4 or 1/8 while decoding when asked for a scaled size: by
+// 1/8 exactly when both sides are at least 8 times the wanted ones.
+int jpegDenominator(QSize stored, QSize wanted)
 {
     const qint64 ratio = qMin(stored.width() / qMax(1, wanted.width()), stored.height() / qMax(1, wanted.height()));
-    const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+    return ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+}
+
+// The size it then decodes at.
+QSize jpegDecodeSize(QSize stored, QSize wanted)
+{
+    const int denominator = jpegDenominator(stored, wanted);
     return QSize((stored.width() + denominator - 1) / denominator, (stored.height() + denominator - 1) / denominator);
+}
+
+// Applies an orientation tag the way Qt's reader does after decoding.
+QImage transformedByTag(QImage picture, QImageIOHandler::Transformations t)
+{
+    if (t == QImageIOHandler::TransformationNone)
+        return picture;
+    if (t == QImageIOHandler::TransformationRotate270)
+        return picture.transformed(QTransform().rotate(270));
+    picture = picture.mirrored(t.testFlag(QImageIOHandler::TransformationMirror),
+                               t.testFlag(QImageIOHandler::TransformationFlip));
+    if (t.testFlag(QImageIOHandler::TransformationRotate90))
+        picture = picture.transformed(QTransform().rotate(90));
+    return picture;
+}
+
+// A photo the decoder would shrink by 1/8 anyway is decoded by the threaded decode of that scale,
+// then scaled and turned as Qt's reader would; a null picture for any other file. On one core
+// the JPEG library's own decode is the faster.
+QImage eighthDecoded(const QByteArray& whole, const QImageReader& reader, QSize stored, QSize wanted)
+{
+    const int threads = std::min(QThread::idealThreadCount(), 8);
+    if (threads < 2 || whole.isEmpty() || reader.format() != "jpeg" || jpegDenominator(stored, wanted) != 8)
+        return {};
+    QImage picture = jpegeighth::decode(whole, threads);
+    if (picture.isNull() || picture.size() != jpegDecodeSize(stored, wanted))
+        return {};
+    if (picture.size() != wanted)
+        picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return transformedByTag(std::move(picture), reader.transformation());
 }
 
 qint64 bytesOf(QSize s)
@@ -170,8 +209,11 @@ rescale::Failure RescaleJpegFileTo(const QString& sourcePath, const QString& tar
                             .arg(shown)
                             .arg(stored.width())
                             .arg(stored.height()));
-        reader.setScaledSize(decodeSize);
-        picture = reader.read();
+        picture = rescale::eighthDecoded(whole, reader, stored, decodeSize);
+        if (picture.isNull()) {
+            reader.setScaledSize(decodeSize);
+            picture = reader.read();
+        }
         if (picture.isNull())
             return fail(
                 Failure::Unreadable,

@@ -22,6 +22,24 @@ inline QImage marked(int width, int height)
     return img;
 }
 
+// Gradients under fine grain, coded as densely as a camera photo: the Huffman codes of every
+// coefficient matter, not only of the means.
+inline QImage grainy(int width, int height, quint32 seed = 1)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    quint32 s = seed;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            s = s * 1664525u + 1013904223u;
+            const int grain = int(s >> 26); // 0..63
+            line[x] = qRgb(qMin(255, x * 192 / width + grain), qMin(255, y * 192 / height + grain),
+                           qMin(255, (x + y) * 96 / (width + height) + 2 * grain));
+        }
+    }
+    return img;
+}
+
 inline QByteArray encode(const QImage& img, const char* format = "JPEG", int quality = 90)
 {
     QBuffer buffer;

@@ -26,6 +26,8 @@ private slots:
     void turnsByOrientationTag_data();
     void turnsByOrientationTag();
     void turnedPictureIsScaledOnce();
+    void eighthStoresWhatTheReaderGives_data();
+    void eighthStoresWhatTheReaderGives();
     void damagedFiles_data();
     void damagedFiles();
     void hugeHeaderIsRefusedWithoutMemory();
@@ -220,6 +222,48 @@ void TestRescale::turnedPictureIsScaledOnce()
     for (int y = 20; y < 380; ++y)
         contrast += qAbs(qGray(out.pixel(150, y + 1)) - qGray(out.pixel(150, y)));
     QVERIFY2(contrast > 360 * 180, qPrintable(u"contrast %1"_s.arg(contrast)));
+}
+
+void TestRescale::eighthStoresWhatTheReaderGives_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("target");
+    // 2400 x 3000 upright is made 300 x 375: the decoder's whole 1/8, done by the faster decode.
+    const QByteArray colour = encode(grainy(2400, 3000), "JPEG", 90);
+    QTest::newRow("colour") << colour << QSize(300, 375);
+    QByteArray turned = encode(grainy(3000, 2400, 2), "JPEG", 90);
+    turned.insert(2, exifOrientation(6));
+    QTest::newRow("turned right by the tag") << turned << QSize(300, 375);
+    QByteArray mirrored = encode(grainy(2400, 3000, 3), "JPEG", 90);
+    mirrored.insert(2, exifOrientation(2));
+    QTest::newRow("mirrored by the tag") << mirrored << QSize(300, 375);
+    QTest::newRow("grey") << encode(grainy(2400, 3000, 4).convertToFormat(QImage::Format_Grayscale8), "JPEG", 90)
+                          << QSize(300, 375);
+    // 4100 wide: an eighth is 513 x 385, scaled smoothly to 500 x 375.
+    QTest::newRow("an eighth, then scaled") << encode(grainy(4100, 3075, 5), "JPEG", 80) << QSize(500, 375);
+}
+
+// The same file, byte for byte, as when Qt's reader decodes, scales and turns the picture.
+void TestRescale::eighthStoresWhatTheReaderGives()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, target);
+    const QString source = m_dir.filePath(u"gross.jpg"_s);
+    const QString stored = m_dir.filePath(u"klein.jpg"_s);
+    const QString expected = m_dir.filePath(u"erwartet.jpg"_s);
+    QVERIFY(writeFile(source, bytes));
+    QCOMPARE(rescale::targetSize(rescale::uprightSize(source).width(), rescale::uprightSize(source).height()), target);
+
+    QString error;
+    QCOMPARE(RescaleJpegFileTo(source, stored, target.width(), target.height(), &error), rescale::Failure::None);
+    QImageReader reader(source);
+    reader.setAutoTransform(true);
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    reader.setScaledSize(turned ? target.transposed() : target);
+    const QImage picture = reader.read();
+    QCOMPARE(picture.size(), target);
+    QVERIFY(rescale::writeJpeg(picture, expected, rescale::rewriteQuality, &error));
+    QCOMPARE(readFile(stored), readFile(expected));
 }
 
 void TestRescale::damagedFiles_data()
