@@ -118,26 +118,26 @@ TForm1::TForm1(Services& services, FormRegistry& forms, const Folders& folders, 
       m_exercise(std::make_unique<Exercise>(folders))
 {
     artwork::startFlowerBedDecode(); // ready by the first show, when the background is needed
-    startFirstPictureDecode(args);
+    readStartFile(args);
     buildControls();
     FormCreate(args);
 }
 
-void TForm1::startFirstPictureDecode(const QStringList& args)
+void TForm1::readStartFile(const QStringList& args)
 {
-    // The first entry's picture decodes on a worker while the controls are made; FormCreate reads
-    // the file again and takes the picture from the cache, or waits for the decode under way.
+    // Read before the controls are made, so that the first entry's picture decodes on a worker
+    // meanwhile; FormCreate takes the picture from the cache, or waits for the decode under way.
+    // A relative file name on the command line means the folder the program was started from.
     if (args.isEmpty())
         return;
     const QString file = QFileInfo(args.constFirst()).absoluteFilePath();
-    if (file.endsWith(QLatin1Char('.') + bundle::suffix) || !programfolder::isRegularFile(file))
+    if (file.endsWith(QLatin1Char('.') + bundle::suffix))
         return;
-    Exercise ahead(m_exercise->folders());
-    QString error;
-    if (!ahead.load(file, Exercise::Shape::AsInFile, &error) || !ahead.hasPictureFile(1))
+    m_startFileRead = readExerciseFile(file, &m_startFileError);
+    if (!m_startFileRead || !m_exercise->hasPictureFile(1))
         return;
-    const QString picture = ahead.pictureFile(1);
-    const QSize bound = shownPictureBound(programfolder::isJpegExtension(ahead.picturePath(1)));
+    const QString picture = m_exercise->pictureFile(1);
+    const QSize bound = shownPictureBound(programfolder::isJpegExtension(m_exercise->picturePath(1)));
     PictureCache& cache = m_services.pictures;
     PictureLoads::runInBackground([&cache, picture, bound] { cache.picture(picture, bound); });
 }
@@ -417,8 +417,7 @@ void TForm1::FormCreate(const QStringList& args)
         m_startPackage = argFile;
     } else if (!args.isEmpty()) {
         const QString file = args.constFirst();
-        QString error;
-        if (readExerciseFile(argFile, &error)) {
+        if (m_startFileRead) {
             setDesignedColumnWidths();
             Edit1->setText(m_exercise->name(1));
             Edit2->setText(m_exercise->number(1));
@@ -430,7 +429,7 @@ void TForm1::FormCreate(const QStringList& args)
             tellAtStart(
                 QStringLiteral("Die Übungsdatei „%1“ konnte nicht geladen werden. Das Programm beginnt mit einer "
                                "leeren Tabelle.\n\n%2")
-                    .arg(QDir::toNativeSeparators(file), error));
+                    .arg(QDir::toNativeSeparators(file), m_startFileError));
         }
     }
     StringGrid2->setColCount(StringGrid1->colCount());

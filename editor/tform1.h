@@ -335,7 +335,7 @@ private:
     int m_closesRunning = 0;
 
     void buildControls();
-    void startFirstPictureDecode(const QStringList& args);
+    void readStartFile(const QStringList& args);
     // Makes a folder with its missing parents; a failure is reported.
     bool makeFolderReporting(const QString& localFolder);
     // Shows the picture of the entry in row `row`; `clearFirst` clears a JPEG picture before it
@@ -378,6 +378,9 @@ private:
     void showFirstEntry();
     // A package named at start waits until the window is on the screen, as the start messages do.
     QString m_startPackage;
+    // The exercise file named at the start, read before the controls are made.
+    bool m_startFileRead = false;
+    QString m_startFileError;
     QString m_lastPackageFolder;
     void printPicture(double scale);
     // The print preview of a sheet, once its pictures have been read.

@@ -3,6 +3,7 @@
 #include "platform/sound/soundmodule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
