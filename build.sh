@@ -134,7 +134,7 @@ case "$cmd" in
         run_tests build
         if [ -z "${NAMFINDEL_QUICK:-}" ]; then
             echo "== Tests under ASan+UBSan =="
-            configure_and_build build-asan -DSANITIZE=ON -DBUILD_ARTGEN=OFF -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON
+            configure_and_build build-asan -DSANITIZE=ON -DBUILD_ARTGEN=OFF -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON
             run_tests build-asan
         fi
         ;;
