@@ -10,18 +10,31 @@
 
 ChoiceRound drawChoiceRound(const QList<int>& usableRows, Random& random)
 {
-    // 110 numbers, more than there are entries: the draw is the program's own and kept as it is.
-    std::array<int, 110> numbers;
-    std::iota(numbers.begin(), numbers.end(), 1);
-    random.reseedFromClock();
-    orderShuffle(numbers, random);
-
     const QSet<int> usable(usableRows.cbegin(), usableRows.cend());
+    return roundOfDraw(drawChoiceOrder(random), [&usable](int row) { return usable.contains(row); });
+}
+
+ChoiceDraw drawChoiceOrder(Random& random)
+{
+    // 110 numbers, more than there are entries: the draw is the program's own and kept as it is.
+    ChoiceDraw draw;
+    std::iota(draw.numbers.begin(), draw.numbers.end(), 1);
+    random.reseedFromClock();
+    orderShuffle(draw.numbers, random);
+    draw.named = random.below(minimumChoices);
+    return draw;
+}
+
+ChoiceRound roundOfDraw(const ChoiceDraw& draw, const std::function<bool(int)>& usable, int limit)
+{
     ChoiceRound round;
-    for (int n : numbers)
-        if (usable.contains(n))
+    round.named = draw.named;
+    for (int n : draw.numbers) {
+        if (round.choices.size() >= limit)
+            break;
+        if (usable(n))
             round.choices.append(n);
-    round.named = random.below(minimumChoices);
+    }
     return round;
 }
 

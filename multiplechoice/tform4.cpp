@@ -188,17 +188,53 @@ void TForm4::showCounts()
 
 // ---- New round ----
 
-QList<int> TForm4::drawableRows() const
+namespace {
+
+// Whether an entry can be drawn asks the disk for its picture file, a good part of a round's
+// start: asked once per entry and round, and only as far as the caller needs to know.
+class DrawableRows
 {
-    QList<int> rows = m_exercise.usableEntries();
-    rows.removeIf([this](int row) { return m_unreadable.contains(row); });
-    return rows;
-}
+public:
+    DrawableRows(const Exercise& exercise, const QSet<int>& unreadable) : m_exercise(exercise), m_unreadable(unreadable)
+    {
+    }
+    bool operator()(int row)
+    {
+        if (row < 1 || row > Exercise::maxEntries)
+            return false;
+        qint8& known = m_known[row];
+        if (known == 0)
+            known = m_exercise.isUsable(row) && !m_unreadable.contains(row) ? 1 : -1;
+        return known > 0;
+    }
+    bool atLeast(int count)
+    {
+        int found = 0;
+        for (int row = 1; row <= Exercise::maxEntries && found < count; ++row)
+            found += (*this)(row) ? 1 : 0;
+        return found >= count;
+    }
+    QList<int> all()
+    {
+        QList<int> rows;
+        for (int row = 1; row <= Exercise::maxEntries; ++row)
+            if ((*this)(row))
+                rows.append(row);
+        return rows;
+    }
+
+private:
+    const Exercise& m_exercise;
+    const QSet<int>& m_unreadable;
+    std::array<qint8, Exercise::maxEntries + 1> m_known{};
+};
+
+} // namespace
 
 void TForm4::Button1Click()
 {
-    const QList<int> rows = drawableRows();
-    if (rows.size() < minimumChoices) {
+    DrawableRows drawable(m_exercise, m_unreadable);
+    if (!drawable.atLeast(minimumChoices)) {
         // The round on screen, if any, stays as it was.
         m_pending = false;
         inform(QStringLiteral("Ich benötige mindestens 3 Objekte!"));
@@ -206,14 +242,28 @@ void TForm4::Button1Click()
     }
     // A missed entry that cannot be shown any more is not asked again.
     const bool wasRetrying = m_retry.isActive();
-    while (m_retry.isActive() && !rows.contains(m_retry.current()))
-        m_retry.answer(true);
-    if (wasRetrying && !m_retry.isActive())
-        endRetry();
-    if (m_retry.isActive())
-        m_next = drawRetryRound(m_retry.current(), rows, m_services.random);
-    else
-        m_next = drawChoiceRound(rows, m_services.random);
+    if (wasRetrying) {
+        const QList<int> rows = drawable.all();
+        while (m_retry.isActive() && !rows.contains(m_retry.current()))
+            m_retry.answer(true);
+        if (!m_retry.isActive())
+            endRetry();
+    }
+    if (m_retry.isActive()) {
+        m_next = drawRetryRound(m_retry.current(), drawable.all(), m_services.random);
+        startRoundPictures();
+        return;
+    }
+    // The first three of the draw decode while the other entries are asked, for the whole order.
+    const ChoiceDraw draw = drawChoiceOrder(m_services.random);
+    const auto usable = [&drawable](int row) { return drawable(row); };
+    m_next = roundOfDraw(draw, usable, minimumChoices);
+    startRoundPictures();
+    m_next = roundOfDraw(draw, usable);
+}
+
+void TForm4::startRoundPictures()
+{
     QList<PictureLoads::Item> items;
     for (int item = 0; item < minimumChoices; ++item)
         items.append({item, m_exercise.pictureFile(m_next.choices[item])});

@@ -83,7 +83,7 @@ private:
     // The three choices from the left as they stand on the screen.
     std::array<PictureBox*, 3> choicesByPlace() const;
     void roundPicturesReady();
-    QList<int> drawableRows() const;
+    void startRoundPictures();
     void showRetryState();
     void endRetry();
 
