@@ -84,6 +84,7 @@ void TForm4::buildControls()
         box->setObjectName(QLatin1String(place.name));
         box->setProportional(true);
         box->setGeometry(QRect(QPoint(place.left, 400), choiceSize));
+        box->setBackdrop(Image1);
         box->setCursor(Qt::PointingHandCursor);
         // By keys only, so a click shows no focus: pointer play looks as it always did.
         box->setFocusPolicy(Qt::TabFocus);

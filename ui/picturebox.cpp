@@ -94,14 +94,30 @@ void PictureBox::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void PictureBox::setBackdrop(PictureBox* behind)
+{
+    m_backdrop = behind;
+    setAttribute(Qt::WA_OpaquePaintEvent, behind != nullptr);
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     takePictureFromSource();
-    if (m_image.isNull())
+    if (m_image.isNull() && !m_backdrop)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect r = pictureRect();
+    if (m_backdrop) {
+        QRegion free = event->region();
+        if (!m_image.isNull() && !m_image.hasAlphaChannel())
+            free -= r;
+        paintBackdrop(p, free);
+        p.setClipping(false);
+        if (m_image.isNull())
+            return;
+    }
     if (r.size() == m_image.size())
         p.drawImage(r.topLeft(), m_image);
     else if (m_keepDrawn) {
@@ -113,6 +129,30 @@ void PictureBox::paintEvent(QPaintEvent* event)
         }
     } else
         p.drawImage(r, m_image);
+}
+
+// What the window would show here without this box: its own background, then the backdrop as
+// the backdrop's paint draws it.
+void PictureBox::paintBackdrop(QPainter& p, const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    QWidget* below = parentWidget();
+    const QBrush background = below && below->autoFillBackground() ? below->palette().brush(below->backgroundRole())
+                                                                   : palette().brush(QPalette::Window);
+    const QRect behind = m_backdrop->pictureRect();
+    const QRect at(mapFrom(window(), m_backdrop->mapTo(window(), behind.topLeft())), behind.size());
+    for (const QRect& part : region) {
+        p.setClipRect(part);
+        if (!at.contains(part))
+            p.fillRect(part, background);
+        if (behind.isEmpty())
+            continue;
+        if (behind.size() == m_backdrop->m_image.size())
+            p.drawImage(at.topLeft(), m_backdrop->m_image);
+        else
+            p.drawImage(at.topLeft(), m_backdrop->drawnAt(behind.size()));
+    }
 }
 
 // Drawn by the painter as a paint would draw it, so that the copy shows the same pixels.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -48,6 +49,12 @@ public:
         m_drawn = QImage();
     }
 
+    // Drawn over `behind`, a box lower in the same window that keeps its drawing: where this
+    // one's picture leaves its area free, it copies what `behind` draws there, and the window
+    // paints nothing beneath it.
+    // A new picture in front of a kept background then costs the picture, not the background too.
+    void setBackdrop(PictureBox* behind);
+
     // Where the picture is drawn inside the control.
     QRect pictureRect() const;
 
@@ -73,6 +80,7 @@ private:
     void applyAutoSize();
     void takePictureFromSource() const;
     const QImage& drawnAt(QSize size);
+    void paintBackdrop(QPainter& p, const QRegion& region);
 
     mutable QImage m_image;
     mutable std::function<QImage()> m_source;
@@ -82,4 +90,5 @@ private:
     bool m_stretch = false;
     bool m_keepDrawn = false;
     QImage m_drawn; // the picture scaled as the last paint drew it, when kept
+    QPointer<PictureBox> m_backdrop;
 };

@@ -4,7 +4,9 @@
 #include "ui/practicewindow.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -121,6 +123,8 @@ private slots:
     void newPictureDropsAPendingSource();
     void keptDrawingPaintsAsThePlainOne_data();
     void keptDrawingPaintsAsThePlainOne();
+    void boxOverABackdropShowsWhatTheWindowShowed_data();
+    void boxOverABackdropShowsWhatTheWindowShowed();
     void backgroundsAreDecodedOnceAndShared();
     void cardBackLoadsUnderItsName();
     void answerSoundsAreShortBrightAndLow();
@@ -249,6 +253,71 @@ void TestArtwork::keptDrawingPaintsAsThePlainOne()
         box->setPicture(gradient(picture, alpha).mirrored(true, false));
     QCOMPARE(painted(kept, places), paintedWhole(plain, places));
     QCOMPARE(painted(kept, QRegion(kept.rect())), painted(plain, QRegion(plain.rect())));
+}
+
+void TestArtwork::boxOverABackdropShowsWhatTheWindowShowed_data()
+{
+    QTest::addColumn<QSize>("picture"); // an empty size: no picture
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QSize>("background"); // drawn stretched over 280 x 180, kept as drawn
+    const QRect inside(40, 40, 120, 100);
+    QTest::newRow("picture leaving a strip") << QSize(150, 100) << false << false << inside << QSize(230, 161);
+    QTest::newRow("centred") << QSize(150, 100) << false << true << inside << QSize(230, 161);
+    QTest::newRow("with alpha") << QSize(150, 100) << true << true << inside << QSize(230, 161);
+    QTest::newRow("no picture") << QSize() << false << false << inside << QSize(230, 161);
+    QTest::newRow("over the backdrop's edge")
+        << QSize(150, 100) << false << false << QRect(220, 120, 90, 75) << QSize(230, 161);
+    QTest::newRow("backdrop at its size") << QSize(150, 100) << false << true << inside << QSize(280, 180);
+}
+
+// The window on the screen, with the box drawing its backdrop itself and without: after the
+// first paint, and after a new picture repaints the box alone.
+void TestArtwork::boxOverABackdropShowsWhatTheWindowShowed()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, alpha);
+    QFETCH(bool, center);
+    QFETCH(QRect, place);
+    QFETCH(QSize, background);
+    struct Shown
+    {
+        QWidget window;
+        PictureBox* front = nullptr;
+    };
+    Shown with, without;
+    for (Shown* s : {&with, &without}) {
+        QPalette palette = s->window.palette();
+        palette.setColor(QPalette::Window, QColor(40, 90, 160));
+        s->window.setPalette(palette);
+        s->window.setAutoFillBackground(true);
+        s->window.setGeometry(100, 100, 300, 200);
+        auto* back = new PictureBox(&s->window);
+        back->setStretch(true);
+        back->setKeepDrawn(true);
+        back->setPicture(gradient(background, false).mirrored(true, false));
+        back->setGeometry(10, 10, 280, 180);
+        s->front = new PictureBox(&s->window);
+        s->front->setProportional(true);
+        s->front->setCenter(center);
+        s->front->setGeometry(place);
+        if (picture.isValid())
+            s->front->setPicture(gradient(picture, alpha));
+        if (s == &with)
+            s->front->setBackdrop(back);
+        s->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s->window));
+    }
+    const auto screen = [](Shown& s) {
+        QCoreApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(s.window.winId()).toImage();
+    };
+    QCOMPARE(screen(with), screen(without));
+    QCOMPARE(with.window.grab().toImage(), without.window.grab().toImage());
+    for (Shown* s : {&with, &without})
+        s->front->setPicture(picture.isValid() ? gradient(picture.transposed(), alpha) : QImage());
+    QCOMPARE(screen(with), screen(without));
 }
 
 void TestArtwork::backgroundsAreDecodedOnceAndShared()
