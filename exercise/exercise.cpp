@@ -81,7 +81,12 @@ QString Exercise::localPath(const QString& stored) const
 bool Exercise::hasPictureFile(int entry) const
 {
     const QString stored = picturePath(entry);
-    return !stored.isEmpty() && programfolder::isRegularFile(localPath(stored));
+    if (stored.isEmpty())
+        return false;
+    // As localPath() chooses, without asking the disk twice for a file of the read tree.
+    if (!m_readTree.isEmpty() && programfolder::isRegularFile(programfolder::localPath(m_readTree, stored)))
+        return true;
+    return programfolder::isRegularFile(programfolder::localPath(m_folders.data(), stored));
 }
 
 bool Exercise::isUsable(int entry) const
