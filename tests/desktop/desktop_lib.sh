@@ -71,7 +71,9 @@ desktop_start() {
     local n
     for n in $(seq 60 69); do
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        # -noreset: the server would reset when the check below disconnects, its last client,
+        # and a window manager connecting meanwhile could be refused.
+        Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
         if wait_long own_display "$n"; then
             export DISPLAY=":$n"
@@ -80,13 +82,18 @@ desktop_start() {
         kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
     done
     [ -n "$DISPLAY" ] || not_up "no display of :60 to :69 could be started"
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
     wm_ready() {
         kill -0 "$WM_PID" 2>/dev/null || return 99
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
     }
-    wait_long wm_ready || not_up "openbox did not start"
+    local try
+    for try in 1 2 3; do
+        openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+        WM_PID=$!
+        wait_long wm_ready && break
+        kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null
+        [ "$try" = 3 ] && not_up "openbox did not start"
+    done
     PROG="$WORK/Programm"
     mkdir -p "$PROG/Dateien" "$WORK/bin"
 }
