@@ -27,10 +27,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <future>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -265,7 +267,7 @@ int main(int argc, char** argv)
         return false;
     };
     for (int kind = 0; kind < 4; ++kind) {
-        std::vector<double> cold, next, floor, warm, paint;
+        std::vector<double> cold, next, floor, atOnce, warm, paint;
         for (int i = 0; i < kColdRounds; ++i) {
             // The first round, from the main window.
             const auto rows = b.pickRows(kind);
@@ -291,6 +293,22 @@ int main(int argc, char** argv)
             });
             waitFor([&] { return sequential.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
             floor.push_back(sequential.get());
+            // And the three at once, each on a thread of its own, with no window: what the
+            // machine gives parallel decodes, below which no round can come.
+            auto together = std::async(std::launch::async, [&] {
+                std::array<std::thread, 3> threads;
+                const auto t0 = Clock::now();
+                for (int item = 0; item < 3; ++item)
+                    threads[item] = std::thread([&b, &box, row = rows[item]] {
+                        PictureCache own;
+                        own.picture(b.form1->exercise().pictureFile(row), box);
+                    });
+                for (std::thread& t : threads)
+                    t.join();
+                return msSince(t0);
+            });
+            waitFor([&] { return together.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+            atOnce.push_back(together.get());
         }
         // Every entry of the kind shown once, then the warm rounds.
         for (int k = 0; k + 2 < kPerKind; k += 3) {
@@ -306,10 +324,11 @@ int main(int argc, char** argv)
             waitFor([&] { return app.painted(); });
             paint.push_back(msSince(t0));
         }
-        std::printf("choice %s: cold round %.1f ms (floor %.1f ms, ratio %.2f), cold next round %.1f ms, round median "
-                    "%.2f ms p99 %.2f ms (paint floor %.2f ms)\n",
-                    kinds[kind].name, median(cold), median(floor), median(cold) / median(floor), median(next),
-                    median(warm), benchsupport::quantile(warm, 0.99), median(paint));
+        std::printf("choice %s: cold round %.1f ms (floor %.1f ms, ratio %.2f; three at once %.1f ms, ratio %.2f), "
+                    "cold next round %.1f ms, round median %.2f ms p99 %.2f ms (paint floor %.2f ms)\n",
+                    kinds[kind].name, median(cold), median(floor), median(cold) / median(floor), median(atOnce),
+                    median(atOnce) / median(floor), median(next), median(warm), benchsupport::quantile(warm, 0.99),
+                    median(paint));
         std::fflush(stdout);
     }
     // The spoken name: from the end of a cold round's paint to the play call for its prompt.
